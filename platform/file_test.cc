@@ -1,0 +1,260 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/memory_file_system.h"
+#include "platform/process.h"
+#include "platform/status.h"
+#include "platform/text.h"
+
+namespace plat {
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/platform_test_XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~TempDir() { std::system(("rm -rf " + path_).c_str()); }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void put(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string get(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Reads every line of a file into texts of `width` columns, as trimmed
+// strings with their statuses, the way the programs see them.
+std::vector<std::string> lines_of(FileSystem& fs, const std::string& name,
+                                  std::size_t width) {
+  std::unique_ptr<InputFile> f;
+  EXPECT_EQ(fs.open_input(name, f), kOk);
+  std::vector<std::string> out;
+  std::vector<char> line(width);
+  for (;;) {
+    int status = f->read_line(line);
+    if (status == kEndOfFile) break;
+    EXPECT_EQ(status, kOk);
+    out.push_back(std::string(as_view(line)));
+  }
+  f->close();
+  return out;
+}
+
+struct LineCase {
+  const char* name;
+  std::string content;
+  std::size_t width;
+  std::vector<std::string> lines;
+};
+
+std::vector<LineCase> line_cases() {
+  return {
+      {"empty file", "", 4, {}},
+      {"lines padded", "ab\ncd\n", 4, {"ab  ", "cd  "}},
+      {"last line without LF", "ab\ncd", 4, {"ab  ", "cd  "}},
+      {"empty lines count", "\n\nx\n", 2, {"  ", "  ", "x "}},
+      {"CR LF ends a line", "ab\r\ncd\r\n", 4, {"ab  ", "cd  "}},
+      {"a lone CR at EOF ends it", "ab\r", 4, {"ab  "}},
+      {"inner CR is a character", "a\rb\n", 4, {"a\rb "}},
+      {"only one CR goes", "a\r\r\n", 4, {"a\r  "}},
+      {"long line cut, rest skipped", "abcdefgh\nij\n", 3, {"abc", "ij "}},
+      {"CR beyond the width", "abcd\r\n", 3, {"abc"}},
+      {"CR at the width", "abc\r\n", 3, {"abc"}},
+      {"NUL and high bytes kept", std::string("a\0\xff\n", 4), 3,
+       {std::string("a\0\xff", 3)}},
+  };
+}
+
+TEST(Lines, DiskAndMemoryReadAlike) {
+  TempDir dir;
+  for (const LineCase& c : line_cases()) {
+    put(dir.file("f"), c.content);
+    EXPECT_EQ(lines_of(disk(), dir.file("f"), c.width), c.lines) << c.name;
+    MemoryFileSystem mem;
+    mem.contents["f"] = c.content;
+    EXPECT_EQ(lines_of(mem, "f", c.width), c.lines) << c.name;
+  }
+}
+
+TEST(Lines, LinesAcrossTheBufferAndMegabyteLines) {
+  TempDir dir;
+  std::string big(3 * 1024 * 1024, 'x');
+  std::string content = "a\n" + big + "\r\n" + std::string(300000, 'y') +
+                        "\nlast\r\n";
+  put(dir.file("f"), content);
+  auto lines = lines_of(disk(), dir.file("f"), 5);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "xxxxx");
+  EXPECT_EQ(lines[2], "yyyyy");
+  EXPECT_EQ(lines[3], "last ");
+  // Many short lines crossing buffer boundaries at every offset.
+  std::string many;
+  for (int i = 0; i < 100000; ++i) many += std::to_string(i) + "\r\n";
+  put(dir.file("g"), many);
+  auto g = lines_of(disk(), dir.file("g"), 6);
+  ASSERT_EQ(g.size(), 100000u);
+  for (int i = 0; i < 100000; i += 997) {
+    std::string want = std::to_string(i);
+    want.resize(6, ' ');
+    EXPECT_EQ(g[static_cast<std::size_t>(i)], want);
+  }
+}
+
+TEST(Files, RewindReadsAgainFromTheStart) {
+  TempDir dir;
+  put(dir.file("f"), "one\ntwo\n");
+  std::unique_ptr<InputFile> f;
+  ASSERT_EQ(disk().open_input(dir.file("f"), f), kOk);
+  Text<3> line;
+  ASSERT_EQ(f->read_line(line), kOk);
+  ASSERT_EQ(f->read_line(line), kOk);
+  ASSERT_EQ(f->read_line(line), kEndOfFile);
+  f->rewind();
+  ASSERT_EQ(f->read_line(line), kOk);
+  EXPECT_EQ(as_view(line), "one");
+  f->close();
+}
+
+TEST(Files, OpenFailuresGiveTheSystemsErrorNumber) {
+  TempDir dir;
+  std::unique_ptr<InputFile> in;
+  std::unique_ptr<OutputFile> out;
+  EXPECT_EQ(disk().open_input(dir.file("missing"), in), ENOENT);
+  EXPECT_EQ(disk().open_input(dir.path(), in), EISDIR);
+  EXPECT_EQ(disk().open_output(dir.path(), out), EISDIR);
+  EXPECT_EQ(disk().open_output(dir.file("no/such/dir"), out), ENOENT);
+  EXPECT_EQ(disk().open_input(std::string("a\0b", 3), in), EINVAL);
+  bool found = true;
+  EXPECT_EQ(disk().exists(dir.file("missing"), found), kOk);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(disk().exists(dir.path(), found), kOk);
+  EXPECT_TRUE(found);
+}
+
+TEST(Files, OutputCutOnlyWhenTheFirstLineIsWritten) {
+  TempDir dir;
+  const std::string name = dir.file("deck");
+  put(name, "old content that is longer\nand more\n");
+  {
+    std::unique_ptr<OutputFile> out;
+    ASSERT_EQ(disk().open_output(name, out), kOk);
+    out->close();
+  }
+  EXPECT_EQ(get(name), "old content that is longer\nand more\n");
+  {
+    std::unique_ptr<OutputFile> out;
+    ASSERT_EQ(disk().open_output(name, out), kOk);
+    out->write_line("new");
+    out->write_line(std::string(300000, 'z'));  // larger than the buffer
+    out->write_line("end");
+    out->close();
+  }
+  EXPECT_EQ(get(name), "new\n" + std::string(300000, 'z') + "\nend\n");
+  // A missing file is created, empty, without a line.
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(disk().open_output(dir.file("fresh"), out), kOk);
+  out->close();
+  EXPECT_EQ(get(dir.file("fresh")), "");
+}
+
+TEST(Files, MemoryOutputLikeDisk) {
+  MemoryFileSystem mem;
+  mem.contents["deck"] = "old\nold\n";
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(mem.open_output("deck", out), kOk);
+  EXPECT_EQ(mem.contents["deck"], "old\nold\n");
+  out->write_line("new");
+  EXPECT_EQ(mem.contents["deck"], "new\n");
+  out->close();
+}
+
+TEST(Stops, OrderlyStopWritesOutOpenFilesAndExitsZero) {
+  TempDir dir;
+  const std::string name = dir.file("out");
+  EXPECT_EXIT(
+      {
+        std::unique_ptr<OutputFile> out;
+        if (disk().open_output(name, out) != kOk) std::_Exit(9);
+        out->write_line("kept");
+        orderly_stop();
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(get(name), "kept\n");
+}
+
+TEST(Stops, FailedWriteReportsTheFileAndTheReason) {
+  // /dev/full fails every write with ENOSPC.
+  EXPECT_EXIT(
+      {
+        set_program_name("prog");
+        std::unique_ptr<OutputFile> out;
+        if (disk().open_output("/dev/full", out) != kOk) std::_Exit(9);
+        out->write_line("x");
+        out->close();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(kFailureExitStatus),
+      "prog: cannot write /dev/full: No space left on device");
+}
+
+TEST(Stops, InjectedFailuresThrowInTests) {
+  MemoryFileSystem mem;
+  MemoryConsole con;
+  set_console(&con);
+  set_stop_handler(throw_stopped);
+  mem.write_failure["deck"] = {2, ENOSPC};
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(mem.open_output("deck", out), kOk);
+  out->write_line("one");
+  try {
+    out->write_line("two");
+    FAIL() << "no stop";
+  } catch (const Stopped& s) {
+    EXPECT_EQ(s.status, kFailureExitStatus);
+  }
+  EXPECT_NE(con.errors.find("cannot write deck: No space left on device"),
+            std::string::npos);
+  EXPECT_EQ(mem.contents["deck"], "one\n");
+  set_stop_handler(nullptr);
+  set_console(nullptr);
+}
+
+TEST(Memory, ObtainTableAndInjectedFailure) {
+  std::vector<int32_t> t;
+  EXPECT_EQ(obtain_table(t, 0), 0);
+  EXPECT_EQ(obtain_table(t, 12), 0);
+  EXPECT_EQ(t, std::vector<int32_t>(12, 0));
+  fail_obtain_at(2);
+  EXPECT_EQ(obtain_table(t, 3), 0);
+  EXPECT_EQ(obtain_table(t, 3), ENOMEM);
+  EXPECT_TRUE(t.empty());
+  EXPECT_EQ(obtain_table(t, 3), 0);
+  EXPECT_EQ(obtain_table(t, std::size_t{1} << 62), ENOMEM);
+}
+
+}  // namespace
+}  // namespace plat

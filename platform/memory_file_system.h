@@ -1,0 +1,74 @@
+// In-memory files and console, with failure injection, for tests and fuzz
+// targets.
+#ifndef PLATFORM_MEMORY_FILE_SYSTEM_H_
+#define PLATFORM_MEMORY_FILE_SYSTEM_H_
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/file.h"
+#include "platform/process.h"
+
+namespace plat {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  // File contents by name. Output files write here as lines are written.
+  std::map<std::string, std::string, std::less<>> contents;
+
+  // Failures to inject, by file name.
+  std::map<std::string, int, std::less<>> open_failure;    // status
+  std::map<std::string, int, std::less<>> exists_failure;  // status
+  // The n-th read_line on the named file (counted over all its openings and
+  // rewinds, from 1) returns the status.
+  struct ReadFailure {
+    int at;
+    int status;
+  };
+  std::map<std::string, ReadFailure, std::less<>> read_failure;
+  // The n-th write_line on the named file fails with the error number.
+  struct WriteFailure {
+    int at;
+    int error;
+  };
+  std::map<std::string, WriteFailure, std::less<>> write_failure;
+  std::map<std::string, int, std::less<>> rewind_failure;  // error number
+  std::map<std::string, int, std::less<>> close_failure;   // error number
+
+  // Reads so far on each file.
+  std::map<std::string, int, std::less<>> reads;
+  // Names opened, in order ("r:" or "w:" before the name).
+  std::string log;
+
+  int open_input(std::string_view name,
+                 std::unique_ptr<InputFile>& file) override;
+  int open_output(std::string_view name,
+                  std::unique_ptr<OutputFile>& file) override;
+  int exists(std::string_view name, bool& found) override;
+};
+
+class MemoryConsole : public Console {
+ public:
+  std::string input;     // what standard input holds
+  std::string errors;    // what was written on standard error
+  std::string output;    // what was written on standard output
+  int read_failure_at = 0;  // the n-th answer read fails with status 5
+  int answers_read = 0;
+
+  int read_answer(std::span<char> line) override;
+  void error_line(std::string_view text) override;
+  void output_line(std::string_view text) override;
+  void flush() override {}
+
+ private:
+  std::size_t pos_ = 0;
+};
+
+// Takes the next line of `data` from `pos` into `line` by the line rules of
+// file.h. Returns 0, or -1 when `pos` is at the end of `data`.
+int take_line(std::string_view data, std::size_t& pos, std::span<char> line);
+
+}  // namespace plat
+
+#endif  // PLATFORM_MEMORY_FILE_SYSTEM_H_

@@ -1,0 +1,71 @@
+// Fixed-width, blank-padded texts.
+//
+// The programs work on texts of a fixed number of columns (80-column names
+// and answers, 101-column card lines, 8- and 10-column fields). A text is a
+// std::array<char, N> filled with blanks; only the space character counts as
+// a blank. Column c of the text (counted from 1, as the routines count) is
+// element c - 1.
+#ifndef PLATFORM_TEXT_H_
+#define PLATFORM_TEXT_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace plat {
+
+template <std::size_t N>
+using Text = std::array<char, N>;
+
+// Fills the text with blanks.
+inline void blank_fill(std::span<char> text) {
+  for (char& c : text) c = ' ';
+}
+
+// A text of N blanks.
+template <std::size_t N>
+Text<N> blank_text() {
+  Text<N> t;
+  blank_fill(t);
+  return t;
+}
+
+// A text of N columns holding `s`, cut after column N or padded with blanks.
+template <std::size_t N>
+Text<N> make_text(std::string_view s) {
+  Text<N> t = blank_text<N>();
+  for (std::size_t i = 0; i < s.size() && i < N; ++i) t[i] = s[i];
+  return t;
+}
+
+// Copies `s` into `text` from column 1, cut or padded with blanks.
+inline void assign_text(std::span<char> text, std::string_view s) {
+  std::size_t i = 0;
+  for (; i < s.size() && i < text.size(); ++i) text[i] = s[i];
+  for (; i < text.size(); ++i) text[i] = ' ';
+}
+
+// Position of the last non-blank character (from 1); 0 when all blank.
+inline int32_t text_length(std::span<const char> text) {
+  for (std::size_t i = text.size(); i > 0; --i) {
+    if (text[i - 1] != ' ') return static_cast<int32_t>(i);
+  }
+  return 0;
+}
+
+// Columns 1 to the text's length, as a view.
+inline std::string_view trimmed(std::span<const char> text) {
+  return std::string_view(text.data(),
+                          static_cast<std::size_t>(text_length(text)));
+}
+
+// The whole text as a view.
+inline std::string_view as_view(std::span<const char> text) {
+  return std::string_view(text.data(), text.size());
+}
+
+}  // namespace plat
+
+#endif  // PLATFORM_TEXT_H_
