@@ -220,6 +220,8 @@ std::array<char, 20> format_real20(double value) {
     right(value < 0 ? "-Infinity" : "Infinity");
     return out;
   }
+  // A negative zero is zero, not a negative value: no sign.
+  if (value == 0) value = 0.0;
   // Scientific with 13 digits after the point: correctly rounded to 14
   // significant digits, "d.ddddddddddddde+xx" or "e-xxx".
   char buf[40];

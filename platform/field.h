@@ -45,7 +45,7 @@ void write_int(std::span<char> out, int64_t value, int min_digits = 1);
 // then "E", the exponent's sign and two digits, or, for an exponent of three
 // digits, its sign and three digits without the "E". A NaN is "NaN"
 // right-justified; an infinity "Infinity" or "-Infinity" right-justified;
-// a negative zero keeps its sign.
+// a negative zero is written as zero, without a sign.
 std::array<char, 20> format_real20(double value);
 
 }  // namespace plat

@@ -62,9 +62,13 @@ class DiskOutput : public OutputFile {
       : fd_(fd), name_(name), regular_(regular), buffer_(new char[kBufferSize]) {
     register_output(this);
   }
+  // A file given up without close() still keeps every line written.
   ~DiskOutput() override {
     unregister_output(this);
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      flush();
+      ::close(fd_);
+    }
   }
 
   void write_line(std::string_view text) override {

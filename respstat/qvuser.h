@@ -1,0 +1,24 @@
+// The main routine of respstat, the user-response program: reads the
+// design-variable values (and, in derivative mode, the response codes of the
+// ICUSER file) named on the command line and writes the responses or their
+// derivatives to the response file.
+#ifndef RESPSTAT_QVUSER_H_
+#define RESPSTAT_QVUSER_H_
+
+#include <span>
+#include <string_view>
+
+namespace respstat {
+
+// qvuser: one run of the user-response program. Files go through
+// plat::files(), messages through plat::console() on standard error. Every
+// failure it detects writes its three-line message and returns; a count
+// that is not an integer ends the process through plat::fail.
+//   arguments  in  the command-line arguments after the program name:
+//                  design-variable file, response file, and optionally the
+//                  count of response codes and the ICUSER file
+void qvuser(std::span<const std::string_view> arguments);
+
+}  // namespace respstat
+
+#endif  // RESPSTAT_QVUSER_H_
