@@ -1,0 +1,195 @@
+// Ordering of integer record tables (qv0433), with the merge of an ordered
+// block into the ordered records before it (qv04s2) and the integer copy
+// (qv0438), whose way of copying the merge shares.
+//
+// qv0433 takes one of three ways by the size of the table: selection for up
+// to 100 records; the index merge sort qv04so over the whole table when its
+// lists fit the fixed work space; otherwise qv04so on a front part and then
+// on chunk after chunk, each merged into the records ordered so far.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include "general/general.h"
+#include "general/report.h"
+#include "platform/process.h"
+
+namespace general {
+
+namespace {
+
+// The routine's own work space, for the whole run: qv0433 obtains no other
+// memory whatever the size of the table. Its content between calls has no
+// meaning.
+constexpr int32_t kWorkSpace = 4000;
+std::array<int32_t, kWorkSpace> itmp;
+
+// Tables up to this many records are ordered by selection.
+constexpr int32_t kSelectionLimit = 100;
+
+// Selection sort: for each position the first record with the smallest key
+// among the rest is exchanged into it.
+void selection_sort(int32_t* t, std::size_t ndim, int32_t n, int32_t irow) {
+  const std::size_t off = static_cast<std::size_t>(irow - 1);
+  for (int32_t i = 1; i <= n; ++i) {
+    std::size_t best = static_cast<std::size_t>(i - 1);
+    int32_t best_key = t[best * ndim + off];
+    for (int32_t j = i + 1; j <= n; ++j) {
+      const int32_t k = t[static_cast<std::size_t>(j - 1) * ndim + off];
+      if (k < best_key) {
+        best_key = k;
+        best = static_cast<std::size_t>(j - 1);
+      }
+    }
+    const std::size_t here = static_cast<std::size_t>(i - 1);
+    if (best != here) {
+      std::swap_ranges(t + here * ndim, t + (here + 1) * ndim, t + best * ndim);
+    }
+  }
+}
+
+// Copies m integers first to last. When the destination starts inside the
+// source, copying first to last repeats the integers already copied, as the
+// copy is defined to; otherwise it is a plain move.
+void copy_ints(const int32_t* from, int32_t* to, std::size_t m) {
+  if (m == 0) return;
+  std::less<const int32_t*> before;
+  if (before(from, to) && before(to, from + m)) {
+    for (std::size_t i = 0; i < m; ++i) to[i] = from[i];
+  } else {
+    std::memmove(to, from, m * sizeof(int32_t));
+  }
+}
+
+// Written as one blank followed by the note, which itself starts with a
+// blank: the line starts with two blanks.
+[[noreturn]] void merge_counts_failed() {
+  plat::console().output_line("  ????? ERROR 1 IN QV04S2 ?????");
+  qv0098();
+}
+
+}  // namespace
+
+void qv0433(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow) {
+  if (n < 2) return;
+  if (ndim < 1 || irow < 1 || irow > ndim) return;
+  const auto w = static_cast<std::size_t>(ndim);
+  if (table.size() / w < static_cast<std::size_t>(n)) return;
+
+  if (n <= kSelectionLimit) {
+    selection_sort(table.data(), w, n, irow);
+    return;
+  }
+  // Above 100 records the front part and every chunk must hold a record.
+  if (ndim > kWorkSpace - 2) return;
+
+  const std::span<int32_t> ws(itmp);
+  if (2 * static_cast<std::int64_t>(n) + ndim <= kWorkSpace) {
+    const auto un = static_cast<std::size_t>(n);
+    qv04so(table, ndim, n, irow, ws.subspan(0, un), ws.subspan(un, un),
+           ws.subspan(2 * un, w));
+    return;
+  }
+
+  // By chunks. The lists of the first front part serve every chunk too.
+  int32_t nc1 = (kWorkSpace - ndim) / 2;
+  const auto f = static_cast<std::size_t>(nc1);
+  const std::span<int32_t> index = ws.subspan(0, f);
+  const std::span<int32_t> work = ws.subspan(f, f);
+  const std::span<int32_t> buffer = ws.subspan(2 * f, w);
+  qv04so(table, ndim, nc1, irow, index, work, buffer);
+
+  const int32_t nc2 = std::min(kWorkSpace / ndim, nc1);
+  const int32_t ntimes = (n - nc1 - 1) / nc2 + 1;
+  int32_t ncs = nc2;
+  for (int32_t chunk = 1; chunk <= ntimes; ++chunk) {
+    if (static_cast<std::int64_t>(nc1) + ncs > n) ncs = n - nc1;
+    const std::span<int32_t> rest =
+        table.subspan(static_cast<std::size_t>(nc1) * w);
+    qv04so(rest, ndim, ncs, irow, index, work, buffer);
+    const int32_t nct = nc1 + ncs;
+    qv04s2(table, ws, ndim, nct, nc1, ncs, irow);
+    nc1 = nct;
+  }
+}
+
+void qv04s2(std::span<int32_t> table, std::span<int32_t> buffer, int32_t ndim,
+            int32_t total, int32_t front, int32_t block, int32_t irow) {
+  if (static_cast<std::int64_t>(front) + block != total || front < 1 ||
+      block < 1) {
+    merge_counts_failed();
+  }
+  // A shape that disagrees with the spans is inconsistent too.
+  if (ndim < 1 || irow < 1 || irow > ndim) merge_counts_failed();
+  const auto w = static_cast<std::size_t>(ndim);
+  if (table.size() / w < static_cast<std::size_t>(total) ||
+      buffer.size() / w < static_cast<std::size_t>(block)) {
+    merge_counts_failed();
+  }
+
+  const auto block_words = static_cast<std::size_t>(block) * w;
+  copy_ints(table.data() + static_cast<std::size_t>(front) * w, buffer.data(),
+            block_words);
+
+  // Positions total down to 1 are filled in turn: position p + q takes front
+  // record p when its key is not smaller than that of buffer record q, else
+  // buffer record q. The front records placed in a row before buffer record
+  // q are those of key not smaller than its key: the front being in order,
+  // they form a stretch at its end, found by a search that gallops down from
+  // record p, and moved up by q records at once. The result is that of
+  // placing them one by one.
+  int32_t* t = table.data();
+  const int32_t* buf = buffer.data();
+  const std::size_t off = static_cast<std::size_t>(irow - 1);
+  auto key = [&](std::size_t i) { return t[i * w + off]; };  // i from 0
+  std::size_t p = static_cast<std::size_t>(front);
+  std::size_t q = static_cast<std::size_t>(block);
+  for (;;) {
+    const int32_t kq = buf[(q - 1) * w + off];
+    // lo: how many of front records 1..p have a key smaller than kq; records
+    // lo + 1..p are the stretch. Gallop down from record p in steps of 1, 2,
+    // 4, ... to a smaller key, then halve what lies between.
+    std::size_t lo = 0;
+    std::size_t hi = p;
+    for (std::size_t step = 1; hi > lo; step *= 2) {
+      const std::size_t probe = hi - std::min(step, hi - lo);
+      if (key(probe) < kq) {
+        lo = probe + 1;
+        break;
+      }
+      hi = probe;
+    }
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (key(mid) < kq) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo < p) {
+      std::memmove(t + (lo + q) * w, t + lo * w,
+                   (p - lo) * w * sizeof(int32_t));
+    }
+    p = lo;
+    if (p == 0) {
+      copy_ints(buf, t, q * w);
+      return;
+    }
+    std::memmove(t + (p + q - 1) * w, buf + (q - 1) * w, w * sizeof(int32_t));
+    if (--q == 0) return;
+  }
+}
+
+void qv0438(std::span<const int32_t> source, std::span<int32_t> destination,
+            int32_t count) {
+  if (count <= 0) return;
+  copy_ints(source.data(), destination.data(),
+            std::min({static_cast<std::size_t>(count), source.size(),
+                      destination.size()}));
+}
+
+}  // namespace general

@@ -1,0 +1,175 @@
+// The card line: normalising a line of the input data file (stvscl) and the
+// two text routines it stands on (itvsal, stvssb).
+//
+// Every pass over the input data file normalises millions of lines, so these
+// routines allocate nothing and only look at the columns that can matter.
+#include "stratavis/card_line.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "platform/text.h"
+
+namespace stratavis {
+
+CardLine svoldcv = plat::blank_text<kCardColumns>();
+
+namespace {
+
+// Columns that survive tab expansion; everything after column 80 is dropped.
+constexpr std::size_t kCardWidth = 80;
+// Comma form: ten slots of ten columns, then the form marker in column 101.
+constexpr std::size_t kSlots = 10;
+constexpr std::size_t kSlotWidth = 10;
+constexpr std::size_t kSlotColumns = kSlots * kSlotWidth;
+
+inline void fill_blanks(char* from, char* to) {
+  if (to > from) std::memset(from, ' ', static_cast<std::size_t>(to - from));
+}
+
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Turns the small letters a to z among 8 characters into capitals (bytes
+// above 127 stay as they are) and gives a non-zero value when one of the 8
+// is a tab. Works byte by byte within the word; no sum carries into the next
+// byte.
+inline uint64_t capitals_and_tabs(uint64_t& word) {
+  const uint64_t low7 = word & ~kHighBits;
+  const uint64_t from_a = low7 + kEachByte * (0x80 - 'a');      // top bit: >= a
+  const uint64_t past_z = low7 + kEachByte * (0x80 - 'z' - 1);  // top bit: > z
+  const uint64_t small = from_a & ~past_z & ~word & kHighBits;
+  word ^= small >> 2;  // the top bit moved to 0x20: minus 32
+  const uint64_t x = word ^ (kEachByte * '\t');  // a tab becomes a zero byte
+  return (x - kEachByte) & ~x & kHighBits;
+}
+
+// Turns a normalised line that holds a comma into the comma form: the
+// comma-separated values, without their blanks, each cut to 10 characters,
+// in ten 10-column slots; the marker "," in column 101 when the line has
+// that column. `used` is the number of leading columns that may be
+// non-blank.
+void to_comma_form(std::span<char> line, std::size_t used) {
+  char slots[kSlotColumns];
+  std::memset(slots, ' ', sizeof slots);
+  std::size_t s = 1;  // the slot being filled
+  std::size_t q = 0;  // columns of `slots` filled so far
+  for (std::size_t i = 0; i < used; ++i) {
+    const char c = line[i];
+    if (c == ',') {
+      q = kSlotWidth * s;
+      if (++s > kSlots) break;  // nothing after the tenth comma counts
+    } else if (c != ' ' && q < kSlotWidth * s) {
+      slots[q++] = c;
+    }
+  }
+  const std::size_t keep = std::min(line.size(), kSlotColumns);
+  std::copy_n(slots, keep, line.data());
+  // Columns 81 onwards were blank already; only column 101 gets the marker.
+  if (line.size() >= kCardColumns) line[kCardColumns - 1] = ',';
+}
+
+}  // namespace
+
+// itvsal: the length of a text, that is the position (from 1) of its last
+// character that is not a blank (only the space counts as blank).
+//   text  in  the text
+//   returns   the length, 0 for an empty or all-blank text
+int32_t itvsal(std::span<const char> text) {
+  std::size_t i = text.size();
+  // Trailing blanks come in long runs on card lines: skip them 8 at a time.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ULL;
+  while (i >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i - 8, 8);
+    if (word != kEightBlanks) break;
+    i -= 8;
+  }
+  while (i > 0 && text[i - 1] == ' ') --i;
+  return static_cast<int32_t>(i);
+}
+
+// stvssb: squeezes the blanks out of a text in place: the other characters
+// keep their order and move to the front, the freed columns become blanks.
+//   text  in/out  the text; it keeps its length
+void stvssb(std::span<char> text) {
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != ' ') text[k++] = c;
+  }
+  for (; k < text.size(); ++k) text[k] = ' ';
+}
+
+// stvscl: normalises a line in place into a card line. Small letters become
+// capitals, a tab moves to the next multiple of 8 above the columns filled,
+// everything after column 80 is dropped, and the blanks are squeezed out of
+// columns 1-8. A line that then holds a comma becomes the comma form (ten
+// 10-column slots and "," in column 101 when the line has that column). The
+// line as it came is kept in svoldcv first.
+//   line  in/out  the line, at least 8 columns (101 for the passes, 80 for
+//                 the design-cycle answer); nothing is stored beyond its end
+void stvscl(std::span<char> line) {
+  const std::size_t size = line.size();
+  const std::size_t kept = std::min(size, svoldcv.size());
+  std::copy_n(line.data(), kept, svoldcv.data());
+  fill_blanks(svoldcv.data() + kept, svoldcv.data() + svoldcv.size());
+
+  char* const col = line.data();
+  const auto n = static_cast<std::size_t>(itvsal(line));
+
+  // Capitals, and whether a tab needs expanding: 8 columns at a time, then
+  // the last few one by one. Only columns 1..n can hold anything to change.
+  uint64_t tabs = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, col + at, 8);
+    tabs |= capitals_and_tabs(word);
+    std::memcpy(col + at, &word, 8);
+  }
+  for (; at < n; ++at) {
+    const auto c = static_cast<unsigned char>(col[at]);
+    if (c == '\t') tabs = 1;
+    if (static_cast<unsigned>(c - 'a') < 26u) {
+      col[at] = static_cast<char>(c - 32);
+    }
+  }
+  const bool has_tab = tabs != 0;
+
+  // `used`: columns of the line that may now be non-blank.
+  std::size_t used;
+  if (!has_tab) {
+    // Expansion leaves every character where it is; only the cut remains.
+    if (n > kCardWidth) fill_blanks(col + kCardWidth, col + n);
+    used = std::min(n, kCardWidth);
+  } else {
+    char cline[kCardWidth];
+    std::memset(cline, ' ', sizeof cline);
+    std::size_t p = 0;  // columns filled so far
+    for (std::size_t i = 0; i < n; ++i) {
+      if (p >= kCardWidth) break;  // the rest of the line is dropped
+      const char c = col[i];
+      if (c == '\t') {
+        p = 8 * (p / 8 + 1);  // 72..79 lead to 80, which ends the line
+      } else {
+        cline[p++] = c;
+      }
+    }
+    const std::size_t keep = std::min(size, kCardWidth);
+    std::copy_n(cline, keep, col);
+    if (n > kCardWidth) fill_blanks(col + kCardWidth, col + n);
+    used = std::min(p, keep);
+  }
+
+  stvssb(line.first(std::min<std::size_t>(size, 8)));
+
+  if (used > 0 && std::memchr(col, ',', used) != nullptr) {
+    to_comma_form(line, used);
+  }
+}
+
+}  // namespace stratavis

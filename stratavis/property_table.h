@@ -1,0 +1,49 @@
+// The second pass over the input data file: the new-property table.
+#ifndef STRATAVIS_PROPERTY_TABLE_H_
+#define STRATAVIS_PROPERTY_TABLE_H_
+
+#include <cstdint>
+#include <span>
+#include <unordered_set>
+
+#include "platform/file.h"
+
+namespace stratavis {
+
+// The new identifiers registered so far, so that a repeat is found without
+// scanning the table: it answers exactly what a scan of rows 2 of the
+// registered entries would.
+using RegisteredIds = std::unordered_set<int32_t>;
+
+// stvspt: the second pass. Registers the new property identifier of every
+// element card of the bulk section in idprop; writes nothing.
+//   input    in   the input data file, at its start
+//   psize    in   number of entries of idprop (10 per counted property card)
+//   idprop   out  3 * psize integers: (old id, new id, level flag) per entry,
+//                 the entries not filled all zero
+//   numel    in   number of records of idelem
+//   idelem   in   the element table, ordered by element identifier
+//   nlevels  in   number of density levels, 1..10
+//   status   out  0 at "ENDDATA", -1 at the end of the file, positive on a
+//                 failed read
+void stvspt(plat::InputFile& input, int32_t psize, std::span<int32_t> idprop,
+            int32_t numel, std::span<const int32_t> idelem, int32_t nlevels,
+            int32_t& status);
+
+// stvsfp: registers the new identifier of one element card, unless it is 0,
+// already registered, or the table is full.
+//   card        in      the normalised card line
+//   numel, idelem  in   the element table
+//   psize       in      number of entries of idprop
+//   eoprop      in/out  the next free entry, from 1
+//   idprop      in/out  the new-property table
+//   nlevels     in      number of density levels
+//   registered  in/out  the new identifiers of entries 1..eoprop-1
+void stvsfp(std::span<char> card, int32_t numel,
+            std::span<const int32_t> idelem, int32_t psize, int32_t& eoprop,
+            std::span<int32_t> idprop, int32_t nlevels,
+            RegisteredIds& registered);
+
+}  // namespace stratavis
+
+#endif  // STRATAVIS_PROPERTY_TABLE_H_

@@ -1,0 +1,249 @@
+// The topology results file: the counting pass (stvssd) and the loading pass
+// (stvsrd) over the densities of one design cycle.
+//
+// The file is read line by line into 80-column texts; every test is made on
+// fixed columns of the blank-padded line, exactly and with case:
+//   STEP line         columns 1-4 "STEP", step number in columns 5-10; it
+//                     opens design cycle step - 1
+//   group line        columns 1-13 "$ELEMENT TYPE", element type code in
+//                     columns 16-27
+//   end-of-cycle line columns 1-2 "$ " (so also a line of "$" alone)
+//   element record    inside a group, column 1 not "$" and columns 1-8 not
+//                     all blank: element identifier in columns 1-8, density
+//                     in columns 10-21
+// A pass is always seeking a wanted STEP line, between groups of the cycle's
+// data, or in a group.
+#include "stratavis/results_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <string_view>
+
+#include "platform/field.h"
+#include "platform/status.h"
+#include "platform/text.h"
+
+namespace stratavis {
+
+namespace {
+
+using ResultsLine = plat::Text<80>;
+
+enum class State { kSeeking, kBetweenGroups, kInGroup };
+
+inline bool starts_with(const ResultsLine& line, std::string_view key) {
+  return std::memcmp(line.data(), key.data(), key.size()) == 0;
+}
+
+inline bool is_step_line(const ResultsLine& line) {
+  return starts_with(line, "STEP");
+}
+
+inline bool is_group_line(const ResultsLine& line) {
+  return starts_with(line, "$ELEMENT TYPE");
+}
+
+inline bool is_end_of_cycle_line(const ResultsLine& line) {
+  return starts_with(line, "$ ");
+}
+
+// Inside a group, a line whose columns 1-8 are all blank is ignored.
+inline bool id_columns_blank(const ResultsLine& line) {
+  return std::memcmp(line.data(), "        ", 8) == 0;
+}
+
+// Columns first..first+width-1 of the line, as a field.
+inline std::string_view columns(const ResultsLine& line, std::size_t first,
+                                std::size_t width) {
+  return std::string_view(line.data() + (first - 1), width);
+}
+
+// Reads the step number of a STEP line and gives the cycle it opens. The
+// field has 6 columns, so step - 1 cannot overflow.
+inline int read_cycle(const ResultsLine& line, int32_t& cycle) {
+  int32_t step = 0;
+  const int st = plat::read_int(columns(line, 5, 6), step);
+  if (st == plat::kOk) cycle = step - 1;
+  return st;
+}
+
+// Counts one more element record; saturates instead of overflowing, which
+// only a file of more than two thousand million records could reach.
+inline void count_record(int32_t& count) {
+  if (count < std::numeric_limits<int32_t>::max()) ++count;
+}
+
+// The density level of a density: nlevels * dens in single precision,
+// truncated toward zero; a product of nlevels or more gives nlevels - 1, a
+// product below 0 (or one that is not a number) gives 0.
+int32_t density_level(int32_t nlevels, float dens) {
+  const float top = static_cast<float>(nlevels);
+  const float product = top * dens;
+  if (!(product >= 0.0f)) return 0;
+  if (product >= top) return nlevels - 1;
+  return static_cast<int32_t>(product);
+}
+
+}  // namespace
+
+// stvssd: the counting pass. Finds design cycle idc, or the last cycle of
+// the file when idc is negative, and counts its element records. A cycle
+// asked for by number ends the pass at its end-of-cycle line; in last mode
+// the pass reads to the end of the file and the last cycle counted stays.
+//   results  in      the open results file, at its start; read forward
+//   idc      in/out  the cycle asked for, negative for the last one; with
+//                    status 0 in last mode, the number of the cycle found
+//   numel    out     the number of element records of the cycle (may be 0);
+//                    set only with status 0
+//   status   out     0 found; 1 no such cycle (in last mode also a last
+//                    cycle of 0 or below); positive a failed read
+void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
+            int32_t& status) {
+  const bool last_mode = idc < 0;
+  int32_t jdc = -1;    // cycle of the last STEP line read
+  int32_t jnumel = 0;  // element records of the cycle being read
+  status = plat::kOk;
+  State state = State::kSeeking;
+  ResultsLine line;
+  bool done = false;
+  while (!done) {
+    const int st = results.read_line(line);
+    if (st > 0) {
+      status = st;
+      return;
+    }
+    if (st == plat::kEndOfFile) break;
+    switch (state) {
+      case State::kSeeking:
+        if (is_step_line(line)) {
+          const int fst = read_cycle(line, jdc);
+          if (fst != plat::kOk) {
+            status = fst;
+            return;
+          }
+          if (last_mode || jdc == idc) {
+            jnumel = 0;
+            state = State::kBetweenGroups;
+          }
+        }
+        break;
+      case State::kInGroup:
+        if (line[0] != '$') {
+          if (!id_columns_blank(line)) count_record(jnumel);
+          break;
+        }
+        // A "$" line ends the group and is taken again between groups.
+        state = State::kBetweenGroups;
+        [[fallthrough]];
+      case State::kBetweenGroups:
+        if (is_group_line(line)) {
+          state = State::kInGroup;
+        } else if (is_end_of_cycle_line(line)) {
+          if (jdc == idc) {
+            done = true;
+          } else {
+            state = State::kSeeking;
+          }
+        }
+        break;
+    }
+  }
+  if (jdc == idc && jdc != -1) {
+    numel = jnumel;
+  } else if (idc >= 0) {
+    status = 1;
+  } else if (jdc > 0) {
+    // The last cycle must be above 0, not 0 or above.
+    idc = jdc;
+    numel = jnumel;
+  } else {
+    status = 1;
+  }
+}
+
+// stvsrd: the loading pass. Reads design cycle idc again and fills the
+// element table with one record per element record, in file order:
+// (ordinal in the cycle, element type code, density level, element id).
+//   results  in   the open results file, at its start again
+//   idc      in   the cycle to load, as the counting pass left it
+//   nlevels  in   the number of density levels, 1..10
+//   numel    in   the count of the counting pass: the number of records of
+//                 idelem; records beyond it are counted, not stored
+//   idelem   out  the element table, 4 * numel integers
+//   status   out  0 exactly numel records; 1 a different number; -1 the end
+//                 of the file before a STEP line of cycle idc; positive a
+//                 failed read (the records stored before it stay)
+void stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
+            int32_t numel, std::span<int32_t> idelem, int32_t& status) {
+  status = plat::kOk;
+  ResultsLine line;
+  for (;;) {
+    const int st = results.read_line(line);
+    if (st > 0 || st == plat::kEndOfFile) {
+      status = st;
+      return;
+    }
+    if (!is_step_line(line)) continue;
+    int32_t cycle = 0;
+    const int fst = read_cycle(line, cycle);
+    if (fst != plat::kOk) {
+      status = fst;
+      return;
+    }
+    if (cycle == idc) break;
+  }
+
+  // Never store past the table the caller gave, whatever numel says.
+  const std::size_t room = idelem.size() / 4;
+  int32_t jnumel = 0;
+  int32_t itype = 0;
+  State state = State::kBetweenGroups;
+  for (;;) {
+    const int st = results.read_line(line);
+    if (st > 0) {
+      status = st;
+      return;
+    }
+    if (st == plat::kEndOfFile) break;
+    if (state == State::kInGroup) {
+      if (line[0] != '$') {
+        if (id_columns_blank(line)) continue;
+        count_record(jnumel);
+        int32_t jel = 0;
+        float dens = 0.0f;
+        int fst = plat::read_int(columns(line, 1, 8), jel);
+        if (fst == plat::kOk)
+          fst = plat::read_float(columns(line, 10, 12), dens);
+        if (fst != plat::kOk) {
+          status = fst;
+          return;
+        }
+        if (jnumel <= numel && static_cast<std::size_t>(jnumel) <= room) {
+          const std::size_t at = static_cast<std::size_t>(jnumel - 1) * 4;
+          idelem[at] = jnumel;
+          idelem[at + 1] = itype;
+          idelem[at + 2] = density_level(nlevels, dens);
+          idelem[at + 3] = jel;
+        }
+        continue;
+      }
+      state = State::kBetweenGroups;
+    }
+    if (is_group_line(line)) {
+      const int fst = plat::read_int(columns(line, 16, 12), itype);
+      if (fst != plat::kOk) {
+        status = fst;
+        return;
+      }
+      state = State::kInGroup;
+    } else if (is_end_of_cycle_line(line)) {
+      break;
+    }
+  }
+  status = jnumel == numel ? 0 : 1;
+}
+
+}  // namespace stratavis
