@@ -145,8 +145,8 @@ int parse_real(std::string_view field, RealText& out) {
   out.text[pos++] = '.';
   for (std::size_t i = 0; i < kept; ++i) out.text[pos++] = digits[i];
   out.text[pos++] = 'e';
-  auto r = std::to_chars(out.text + pos, out.text + sizeof(out.text),
-                         out.shift);
+  auto r =
+      std::to_chars(out.text + pos, out.text + sizeof(out.text), out.shift);
   out.size = static_cast<std::size_t>(r.ptr - out.text);
   return kOk;
 }
@@ -161,11 +161,11 @@ int read_real(std::string_view field, Real& value) {
     return kOk;
   }
   Real v = 0;
-  auto r = std::from_chars(t.text, t.text + t.size, v,
-                           std::chars_format::general);
+  auto r =
+      std::from_chars(t.text, t.text + t.size, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     v = (t.nonzero && t.shift > 0) ? std::numeric_limits<Real>::infinity()
-                                       : Real{0};
+                                   : Real{0};
   } else if (r.ec != std::errc()) {
     return kBadNumber;
   }

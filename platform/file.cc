@@ -59,7 +59,10 @@ class DiskInput : public InputFile {
 class DiskOutput : public OutputFile {
  public:
   DiskOutput(int fd, std::string_view name, bool regular)
-      : fd_(fd), name_(name), regular_(regular), buffer_(new char[kBufferSize]) {
+      : fd_(fd),
+        name_(name),
+        regular_(regular),
+        buffer_(new char[kBufferSize]) {
     register_output(this);
   }
   // A file given up without close() still keeps every line written.

@@ -1,10 +1,9 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -84,7 +83,9 @@ std::vector<LineCase> line_cases() {
       {"long line cut, rest skipped", "abcdefgh\nij\n", 3, {"abc", "ij "}},
       {"CR beyond the width", "abcd\r\n", 3, {"abc"}},
       {"CR at the width", "abc\r\n", 3, {"abc"}},
-      {"NUL and high bytes kept", std::string("a\0\xff\n", 4), 3,
+      {"NUL and high bytes kept",
+       std::string("a\0\xff\n", 4),
+       3,
        {std::string("a\0\xff", 3)}},
   };
 }
@@ -103,8 +104,8 @@ TEST(Lines, DiskAndMemoryReadAlike) {
 TEST(Lines, LinesAcrossTheBufferAndMegabyteLines) {
   TempDir dir;
   std::string big(3 * 1024 * 1024, 'x');
-  std::string content = "a\n" + big + "\r\n" + std::string(300000, 'y') +
-                        "\nlast\r\n";
+  std::string content =
+      "a\n" + big + "\r\n" + std::string(300000, 'y') + "\nlast\r\n";
   put(dir.file("f"), content);
   auto lines = lines_of(disk(), dir.file("f"), 5);
   ASSERT_EQ(lines.size(), 4u);

@@ -50,9 +50,9 @@ class MemoryFileSystem : public FileSystem {
 
 class MemoryConsole : public Console {
  public:
-  std::string input;     // what standard input holds
-  std::string errors;    // what was written on standard error
-  std::string output;    // what was written on standard output
+  std::string input;        // what standard input holds
+  std::string errors;       // what was written on standard error
+  std::string output;       // what was written on standard output
   int read_failure_at = 0;  // the n-th answer read fails with status 5
   int answers_read = 0;
 
