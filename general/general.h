@@ -94,6 +94,8 @@ void qv04s1(std::span<const int32_t> table, int32_t ndim, int32_t n,
 //   front   in      records in the front part, at least 1
 //   block   in      records in the block, at least 1
 //   irow    in      key row, 1..ndim
+// The front records that move together are found by search in the front,
+// which is why the front must be in order.
 // Stops with "  ????? ERROR 1 IN QV04S2 ?????" on standard output when the
 // counts disagree or one is below 1; also when ndim or irow is outside its
 // limits or the table or the buffer is too short for the counts.

@@ -13,6 +13,11 @@
 namespace general {
 namespace {
 
+// A stop that a test does not expect fails it (Stopped is thrown) instead
+// of ending the test program with status 0.
+using Qv04soTest = CapturedStop;
+using Qv04s1Test = CapturedStop;
+
 // A table of n records of width 3: the key in row 2, and around it the
 // record's number (row 1) and a tag (row 3), so that moved records can be
 // told apart and checked whole.
@@ -46,7 +51,7 @@ struct SortCase {
   std::vector<int32_t> order;  // record numbers after sorting
 };
 
-TEST(Qv04soTest, OrdersSmallTablesStably) {
+TEST_F(Qv04soTest, OrdersSmallTablesStably) {
   const SortCase cases[] = {
       {{7}, {1}},
       {{5, 3}, {2, 1}},
@@ -68,7 +73,7 @@ TEST(Qv04soTest, OrdersSmallTablesStably) {
 
 // Equal to std::stable_sort of the record numbers by key, record by record,
 // at sizes on both sides of the pass-count steps.
-TEST(Qv04soTest, MatchesStableSortOnRandomTables) {
+TEST_F(Qv04soTest, MatchesStableSortOnRandomTables) {
   std::mt19937 rng(4033);
   for (int32_t n : {2, 3, 4, 5, 8, 9, 16, 17, 31, 100, 127, 128, 129, 1000,
                     1023, 1024, 1025, 4097}) {
@@ -98,7 +103,7 @@ TEST(Qv04soTest, MatchesStableSortOnRandomTables) {
 }
 
 // Arguments it cannot work with leave the table as it is.
-TEST(Qv04soTest, LeavesTableUnchangedOnUnusableArguments) {
+TEST_F(Qv04soTest, LeavesTableUnchangedOnUnusableArguments) {
   const std::vector<int32_t> original = make_table({3, 2, 1});
   std::vector<int32_t> t = original;
   std::vector<int32_t> lists(10);
@@ -121,7 +126,7 @@ TEST(Qv04soTest, LeavesTableUnchangedOnUnusableArguments) {
   EXPECT_EQ(order_of(t), (std::vector<int32_t>{3, 2, 1}));
 }
 
-TEST(Qv04s1Test, FirstRunWinsOnEqualKeys) {
+TEST_F(Qv04s1Test, FirstRunWinsOnEqualKeys) {
   // Records 1..4 with keys 4, 7, 4, 5; runs (1, 2) and (3, 4).
   const std::vector<int32_t> t = make_table({4, 7, 4, 5});
   const std::vector<int32_t> first = {1, 2};
@@ -139,11 +144,9 @@ TEST(Qv04s1Test, FirstRunWinsOnEqualKeys) {
   EXPECT_EQ(out2, (std::vector<int32_t>{1, 4, 5, 2, 3}));
 }
 
-using Qv04s1StopTest = CapturedStop;
-
 // Inconsistent lengths, and lists or record numbers that do not fit the
 // table, stop with merge message 1 before anything is written.
-TEST_F(Qv04s1StopTest, InconsistentArgumentsStopWithMessageOne) {
+TEST_F(Qv04s1Test, InconsistentArgumentsStopWithMessageOne) {
   const std::vector<int32_t> t = make_table({4, 7, 4, 5});
   const std::vector<int32_t> runs = {1, 2, 3, 4};
   const std::span<const int32_t> first(runs.data(), 2);

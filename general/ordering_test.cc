@@ -13,6 +13,11 @@
 namespace general {
 namespace {
 
+// A stop that a test does not expect fails it (Stopped is thrown) instead
+// of ending the test program with status 0.
+using Qv0433Test = CapturedStop;
+using Qv04s2Test = CapturedStop;
+
 // A table of keys.size() records of width ndim: row irow holds the key,
 // every other row j of record r holds r * 16 + j, so that each record can be
 // told apart and checked whole.
@@ -74,7 +79,7 @@ struct EqualKeysCase {
 };
 
 // All keys equal: the result shows the way taken and the chunk bounds.
-TEST(Qv0433Test, EqualKeysEndInGroupsByChunk) {
+TEST_F(Qv0433Test, EqualKeysEndInGroupsByChunk) {
   const EqualKeysCase cases[] = {
       {4, 1998, 4, {{1, 1998}}},  // 2 * 1998 + 4 = 4000: one merge sort
       {4, 1999, 4, {{1999, 1999}, {1, 1998}}},
@@ -106,7 +111,7 @@ TEST(Qv0433Test, EqualKeysEndInGroupsByChunk) {
 
 // Keys 2, 2, 1 in records a, b, c, then records of key 3: selection up to
 // 100 records gives c, b, a; the merge sort from 101 keeps a before b.
-TEST(Qv0433Test, SelectionUpTo100RecordsMergeSortFrom101) {
+TEST_F(Qv0433Test, SelectionUpTo100RecordsMergeSortFrom101) {
   for (int32_t n : {100, 101}) {
     std::vector<int32_t> keys(static_cast<std::size_t>(n), 3);
     keys[0] = 2;
@@ -123,7 +128,7 @@ TEST(Qv0433Test, SelectionUpTo100RecordsMergeSortFrom101) {
   }
 }
 
-TEST(Qv0433Test, FewerThanTwoRecordsOrBadShapeLeaveTableUnchanged) {
+TEST_F(Qv0433Test, FewerThanTwoRecordsOrBadShapeLeaveTableUnchanged) {
   const std::vector<int32_t> keys = {5, 4, 3, 2, 1};
   struct Case {
     int32_t ndim, n, irow;
@@ -188,7 +193,7 @@ std::vector<int32_t> make_keys(Keys kind, int32_t n, std::mt19937& rng) {
 // Random tables in each way: keys ascending and the same multiset as
 // std::stable_sort gives, every record whole, and beyond 100 records exactly
 // the order of the way taken.
-TEST(Qv0433Test, MatchesReferenceOrderOnRandomTables) {
+TEST_F(Qv0433Test, MatchesReferenceOrderOnRandomTables) {
   std::mt19937 rng(433);
   struct Case {
     int32_t ndim, n, irow;
@@ -268,7 +273,7 @@ std::vector<int32_t> merge_one_by_one(std::vector<int32_t> t, int32_t ndim,
   return t;
 }
 
-TEST(Qv04s2Test, FrontRecordTakesTheHigherPositionOnEqualKeys) {
+TEST_F(Qv04s2Test, FrontRecordTakesTheHigherPositionOnEqualKeys) {
   // Front keys 1, 5 and block keys 5, 6, in records 1..4 (key in row 2).
   std::vector<int32_t> t = {1, 1, 2, 5, 3, 5, 4, 6};
   std::vector<int32_t> buffer(4);
@@ -276,7 +281,7 @@ TEST(Qv04s2Test, FrontRecordTakesTheHigherPositionOnEqualKeys) {
   EXPECT_EQ(t, (std::vector<int32_t>{1, 1, 3, 5, 2, 5, 4, 6}));
 }
 
-TEST(Qv04s2Test, MatchesOneByOneMergeOnRandomParts) {
+TEST_F(Qv04s2Test, MatchesOneByOneMergeOnRandomParts) {
   std::mt19937 rng(4032);
   for (int trial = 0; trial < 400; ++trial) {
     std::uniform_int_distribution<int32_t> size(1, trial < 200 ? 6 : 300);
@@ -298,9 +303,7 @@ TEST(Qv04s2Test, MatchesOneByOneMergeOnRandomParts) {
   }
 }
 
-using Qv04s2StopTest = CapturedStop;
-
-TEST_F(Qv04s2StopTest, InconsistentCountsStopWithMessageOne) {
+TEST_F(Qv04s2Test, InconsistentCountsStopWithMessageOne) {
   struct Case {
     int32_t ndim, total, front, block, irow;
     std::size_t buffer_size;

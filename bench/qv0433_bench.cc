@@ -1,0 +1,122 @@
+// Ordering of element tables (records of 4, keyed on row 4) by qv0433 from
+// a thousand to a million records, against std::stable_sort of the same
+// records as the baseline. Key orders: ascending; in eight type groups, each
+// ascending over the whole range of identifiers, so that the groups'
+// ranges interleave (as the element groups of a results file do); shuffled.
+// Beyond 1998 records qv0433 orders chunk by chunk within its fixed work
+// space, so its time grows with how far each chunk's keys reach back into
+// the records ordered before it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "general/general.h"
+
+namespace {
+
+constexpr int32_t kWidth = 4;
+constexpr int32_t kKeyRow = 4;
+constexpr int32_t kGroups = 8;
+
+enum Order : int64_t { kAscending, kGroupsInterleaved, kShuffled };
+
+// Element identifiers 1..n in the given order, as records (ordinal, type,
+// level, identifier).
+std::vector<int32_t> element_table(int32_t n, int64_t order) {
+  std::vector<int32_t> ids(static_cast<std::size_t>(n));
+  switch (order) {
+    case kAscending:
+      std::iota(ids.begin(), ids.end(), 1);
+      break;
+    case kGroupsInterleaved: {
+      // Group g holds g + 1, g + 1 + 8, g + 1 + 16, ...
+      std::size_t i = 0;
+      for (int32_t g = 0; g < kGroups; ++g) {
+        for (int32_t id = g + 1; id <= n; id += kGroups) ids[i++] = id;
+      }
+      break;
+    }
+    default: {
+      std::iota(ids.begin(), ids.end(), 1);
+      std::mt19937 random(433);
+      std::shuffle(ids.begin(), ids.end(), random);
+      break;
+    }
+  }
+  std::vector<int32_t> table;
+  table.reserve(ids.size() * kWidth);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    table.insert(table.end(), {static_cast<int32_t>(i + 1),
+                               static_cast<int32_t>(i % kGroups), 5, ids[i]});
+  }
+  return table;
+}
+
+const char* order_name(int64_t order) {
+  switch (order) {
+    case kAscending:
+      return "ascending";
+    case kGroupsInterleaved:
+      return "groups";
+    default:
+      return "shuffled";
+  }
+}
+
+// Each iteration orders a fresh copy of the table; the copy is timed with
+// both routines alike.
+void BM_Qv0433(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const std::vector<int32_t> input = element_table(n, state.range(1));
+  std::vector<int32_t> table(input.size());
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), table.begin());
+    general::qv0433(table, kWidth, n, kKeyRow);
+    benchmark::DoNotOptimize(table.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(order_name(state.range(1)));
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_StableSort(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const std::vector<int32_t> flat = element_table(n, state.range(1));
+  using Record = std::array<int32_t, kWidth>;
+  std::vector<Record> input(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    std::copy_n(flat.begin() + static_cast<std::ptrdiff_t>(i * kWidth), kWidth,
+                input[i].begin());
+  }
+  std::vector<Record> table(input.size());
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), table.begin());
+    std::stable_sort(table.begin(), table.end(),
+                     [](const Record& a, const Record& b) {
+                       return a[kKeyRow - 1] < b[kKeyRow - 1];
+                     });
+    benchmark::DoNotOptimize(table.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(order_name(state.range(1)));
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int64_t order : {kAscending, kGroupsInterleaved, kShuffled}) {
+    for (int64_t n : {1000, 10000, 100000, 1000000}) b->Args({n, order});
+  }
+  b->ArgNames({"n", "order"})->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Qv0433)->Apply(Sizes);
+BENCHMARK(BM_StableSort)->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
