@@ -29,6 +29,20 @@ int read_card_int(std::span<char> card, int32_t n, int32_t& value) {
   return plat::read_int(std::string_view(field.data(), 8), value);
 }
 
+bool read_element_card(std::span<char> card, int32_t& jel, int32_t& jpid) {
+  return read_card_int(card, 2, jel) == plat::kOk &&
+         read_card_int(card, 3, jpid) == plat::kOk;
+}
+
+bool skip_head(plat::InputFile& input, std::span<char> card, int32_t& status) {
+  for (;;) {
+    status = input.read_line(card);
+    if (status != plat::kOk) return false;
+    stvscl(card);
+    if (is_begin_line(card)) return true;
+  }
+}
+
 int32_t new_property_id(int32_t jel, int32_t jpid, int32_t numel,
                         std::span<const int32_t> idelem, int32_t nlevels,
                         int32_t& level_flag) {
@@ -47,8 +61,7 @@ void stvsne(plat::OutputFile& deck, std::span<char> card, int32_t numel,
             std::span<const int32_t> idelem, int32_t nlevels) {
   int32_t jel = 0;
   int32_t jpid = 0;
-  if (read_card_int(card, 2, jel) != plat::kOk) return;
-  if (read_card_int(card, 3, jpid) != plat::kOk) return;
+  if (!read_element_card(card, jel, jpid)) return;
   int32_t flag = 0;
   int32_t npid = new_property_id(jel, jpid, numel, idelem, nlevels, flag);
   plat::Text<8> text;

@@ -46,6 +46,16 @@ int32_t new_property_id(int32_t jel, int32_t jpid, int32_t numel,
 // 8-column integer field. Returns 0 or a positive status.
 int read_card_int(std::span<char> card, int32_t n, int32_t& value);
 
+// Reads the identifiers of an element card: the element (field 2) and its
+// old property (field 3). False when either does not read as an integer.
+bool read_element_card(std::span<char> card, int32_t& jel, int32_t& jpid);
+
+// Reads and normalises the lines of the deck head, up to and including its
+// "BEGIN" line, for the passes that write nothing for the head. False when
+// the end of the file or a failed read comes first (`status` holds the
+// read's status).
+bool skip_head(plat::InputFile& input, std::span<char> card, int32_t& status);
+
 }  // namespace stratavis
 
 #endif  // STRATAVIS_FIRST_PASS_H_

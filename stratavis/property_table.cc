@@ -15,8 +15,7 @@ void stvsfp(std::span<char> card, int32_t numel,
             RegisteredIds& registered) {
   int32_t jel = 0;
   int32_t jpid = 0;
-  if (read_card_int(card, 2, jel) != plat::kOk) return;
-  if (read_card_int(card, 3, jpid) != plat::kOk) return;
+  if (!read_element_card(card, jel, jpid)) return;
   int32_t flag = 0;
   int32_t npid = new_property_id(jel, jpid, numel, idelem, nlevels, flag);
   if (npid == 0) return;
@@ -39,12 +38,7 @@ void stvspt(plat::InputFile& input, int32_t psize, std::span<int32_t> idprop,
   int32_t eoprop = 1;
   RegisteredIds registered;
   CardLine card;
-  for (;;) {  // head
-    status = input.read_line(card);
-    if (status != plat::kOk) return;
-    stvscl(card);
-    if (is_begin_line(card)) break;
-  }
+  if (!skip_head(input, card, status)) return;
   for (;;) {  // bulk section
     status = input.read_line(card);
     if (status != plat::kOk) return;

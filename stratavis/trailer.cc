@@ -3,19 +3,15 @@
 #include "platform/status.h"
 #include "stratavis/card_line.h"
 #include "stratavis/card_types.h"
+#include "stratavis/first_pass.h"
 
 namespace stratavis {
 
 void stvspp(plat::InputFile& input, plat::OutputFile& deck, int32_t psize,
             std::span<const int32_t> idprop, int32_t nlevels, int32_t& status) {
   CardLine card;
-  for (;;) {  // head: nothing is written for it
-    status = input.read_line(card);
-    if (status != plat::kOk) return;
-    stvscl(card);
-    if (is_begin_line(card)) break;
-  }
-  for (;;) {  // bulk section
+  if (!skip_head(input, card, status)) return;  // nothing for the head
+  for (;;) {                                    // bulk section
     status = input.read_line(card);
     if (status == plat::kEndOfFile) break;
     if (status != plat::kOk) return;
