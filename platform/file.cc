@@ -27,15 +27,28 @@ bool usable_name(std::string_view name) {
   return name.find('\0') == std::string_view::npos;
 }
 
-class DiskInput : public InputFile {
+class DiskInput final : public InputFile {
  public:
-  DiskInput(int fd, std::string_view name) : reader_(fd), name_(name) {}
+  DiskInput(int fd, std::string_view name) : reader_(fd), name_(name) {
+    show_window();
+  }
   ~DiskInput() override {
     if (reader_.fd() >= 0) ::close(reader_.fd());
   }
 
   int read_line(std::span<char> line) override {
-    return reader_.read_line(line);
+    take_back_window();
+    const int status = reader_.read_line(line);
+    show_window();
+    return status;
+  }
+
+  int read_view_from(std::string_view key, std::span<char> scratch,
+                     std::string_view& text) override {
+    take_back_window();
+    const int status = reader_.read_view_from(key, scratch, text);
+    show_window();
+    return status;
   }
 
   void rewind() override {
@@ -43,15 +56,34 @@ class DiskInput : public InputFile {
       fail_io("rewind", name_, errno);
     }
     reader_.reset();
+    show_window();
   }
 
   void close() override {
     int fd = reader_.fd();
     reader_.release();
+    reader_.reset();
+    show_window();
     if (::close(fd) != 0) fail_io("close", name_, errno);
   }
 
+ protected:
+  int read_view_slow(std::span<char> scratch, std::string_view& text) override {
+    take_back_window();
+    const int status = reader_.read_view(scratch, text);
+    show_window();
+    return status;
+  }
+
  private:
+  // The reader's unread bytes are the window of read_view.
+  void show_window() {
+    window_begin_ = reader_.unread_begin();
+    window_end_ = reader_.unread_end();
+  }
+  // What read_view took from the window counts as read by the reader.
+  void take_back_window() { reader_.consume_to(window_begin_); }
+
   LineReader reader_;
   std::string name_;
 };

@@ -63,6 +63,60 @@ std::vector<std::string> lines_of(FileSystem& fs, const std::string& name,
   return out;
 }
 
+// The same lines read with read_view, blank-padded to `width` as the
+// readers of a view see them.
+std::vector<std::string> views_of(FileSystem& fs, const std::string& name,
+                                  std::size_t width) {
+  std::unique_ptr<InputFile> f;
+  EXPECT_EQ(fs.open_input(name, f), kOk);
+  std::vector<std::string> out;
+  std::vector<char> scratch(width);
+  for (;;) {
+    std::string_view text;
+    int status = f->read_view(scratch, text);
+    if (status == kEndOfFile) break;
+    EXPECT_EQ(status, kOk);
+    EXPECT_LE(text.size(), width);
+    std::string padded(text);
+    padded.resize(width, ' ');
+    out.push_back(padded);
+  }
+  f->close();
+  return out;
+}
+
+// The lines that read_view_from(key) stops at, one search after another,
+// blank-padded to `width`.
+std::vector<std::string> found_of(FileSystem& fs, const std::string& name,
+                                  std::size_t width, std::string_view key) {
+  std::unique_ptr<InputFile> f;
+  EXPECT_EQ(fs.open_input(name, f), kOk);
+  std::vector<std::string> out;
+  std::vector<char> scratch(width);
+  for (;;) {
+    std::string_view text;
+    int status = f->read_view_from(key, scratch, text);
+    if (status == kEndOfFile) break;
+    EXPECT_EQ(status, kOk);
+    std::string padded(text);
+    padded.resize(width, ' ');
+    out.push_back(padded);
+  }
+  f->close();
+  return out;
+}
+
+// What read_view_from must find: the lines, read one by one, that begin
+// with the key.
+std::vector<std::string> starting_with(const std::vector<std::string>& lines,
+                                       std::string_view key) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines) {
+    if (l.compare(0, key.size(), key) == 0) out.push_back(l);
+  }
+  return out;
+}
+
 struct LineCase {
   const char* name;
   std::string content;
@@ -95,9 +149,11 @@ TEST(Lines, DiskAndMemoryReadAlike) {
   for (const LineCase& c : line_cases()) {
     put(dir.file("f"), c.content);
     EXPECT_EQ(lines_of(disk(), dir.file("f"), c.width), c.lines) << c.name;
+    EXPECT_EQ(views_of(disk(), dir.file("f"), c.width), c.lines) << c.name;
     MemoryFileSystem mem;
     mem.contents["f"] = c.content;
     EXPECT_EQ(lines_of(mem, "f", c.width), c.lines) << c.name;
+    EXPECT_EQ(views_of(mem, "f", c.width), c.lines) << c.name;
   }
 }
 
@@ -117,12 +173,62 @@ TEST(Lines, LinesAcrossTheBufferAndMegabyteLines) {
   for (int i = 0; i < 100000; ++i) many += std::to_string(i) + "\r\n";
   put(dir.file("g"), many);
   auto g = lines_of(disk(), dir.file("g"), 6);
+  EXPECT_EQ(views_of(disk(), dir.file("f"), 5), lines);
+  EXPECT_EQ(views_of(disk(), dir.file("g"), 6), g);
   ASSERT_EQ(g.size(), 100000u);
   for (int i = 0; i < 100000; i += 997) {
     std::string want = std::to_string(i);
     want.resize(6, ' ');
     EXPECT_EQ(g[static_cast<std::size_t>(i)], want);
   }
+}
+
+// read_view_from stops at exactly the lines that begin with the key, in a
+// file whose lines cross the buffer at every offset, with the key's first
+// letter inside lines, lines of the key alone or cut short, CR LF ends,
+// long lines and a last line without a line end; on disk and in memory
+// alike.
+TEST(Lines, ReadViewFromFindsTheLinesThatBeginWithTheKey) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; i < 60000; ++i) {
+    switch (i % 7) {
+      case 0:
+        content += "STEP" + std::to_string(i) + "\n";
+        break;
+      case 1:
+        content += "  " + std::to_string(i) + " SS 0.5\r\n";
+        break;
+      case 2:
+        content += "STE\n";
+        break;
+      case 3:
+        content += "S\n";
+        break;
+      case 4:
+        content += "STEP\r\n";
+        break;
+      case 5:
+        content += "xSTEP " +
+                   std::string(static_cast<std::size_t>(i % 300), 'S') + "\n";
+        break;
+      default:
+        content += "\n";
+        break;
+    }
+  }
+  content += std::string(700000, 'S') + "\nSTEPlast";
+  put(dir.file("f"), content);
+  MemoryFileSystem mem;
+  mem.contents["f"] = content;
+  const std::vector<std::string> want =
+      starting_with(lines_of(disk(), dir.file("f"), 12), "STEP");
+  ASSERT_EQ(want.size(), 17144u);  // cases 0 and 4, and the last line
+  EXPECT_EQ(want.back(), "STEPlast    ");
+  EXPECT_EQ(found_of(disk(), dir.file("f"), 12, "STEP"), want);
+  EXPECT_EQ(found_of(mem, "f", 12, "STEP"), want);
+  EXPECT_EQ(found_of(disk(), dir.file("f"), 12, "S"),
+            starting_with(lines_of(disk(), dir.file("f"), 12), "S"));
 }
 
 TEST(Files, RewindReadsAgainFromTheStart) {

@@ -13,7 +13,10 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
+// The buffer has 16 bytes more than are ever read into it, which
+// find_line_end may look at.
+LineReader::LineReader(int fd)
+    : fd_(fd), buffer_(new char[kBufferSize + 16]()) {}
 
 void LineReader::reset() { pos_ = end_ = 0; }
 
@@ -73,6 +76,52 @@ int LineReader::read_line(std::span<char> line) {
   if (length > 0 && last == '\r' && length <= width) --stored;
   std::memset(line.data() + stored, ' ', width - stored);
   return kOk;
+}
+
+int LineReader::gather_view(std::span<char> scratch, std::string_view& text) {
+  const int status = read_line(scratch);
+  text = std::string_view(scratch.data(), scratch.size());
+  return status;
+}
+
+int LineReader::read_view_from(std::string_view key, std::span<char> scratch,
+                               std::string_view& text) {
+  // pos_ is always at the start of a line. Within the buffer, the search
+  // jumps from one occurrence of the key's first character to the next and
+  // stops at one that starts a line; only that line is read and compared.
+  for (;;) {
+    if (pos_ < end_) {
+      const char* b = buffer_.get();
+      std::size_t q = pos_;
+      bool candidate = false;
+      while (q < end_) {
+        const void* hit = std::memchr(b + q, key[0], end_ - q);
+        if (hit == nullptr) break;
+        const auto h =
+            static_cast<std::size_t>(static_cast<const char*>(hit) - b);
+        if (h == pos_ || b[h - 1] == '\n') {
+          pos_ = h;
+          candidate = true;
+          break;
+        }
+        q = h + 1;
+      }
+      if (!candidate) {
+        // No line of the buffer begins with it: every line that ends in
+        // the buffer is passed over, and a last line that runs past it is
+        // read and compared below.
+        const std::size_t nl =
+            std::string_view(b + pos_, end_ - pos_).rfind('\n');
+        if (nl != std::string_view::npos) pos_ += nl + 1;
+      }
+    }
+    const int status = read_view(scratch, text);
+    if (status != kOk) return status;
+    if (text.size() >= key.size() &&
+        std::memcmp(text.data(), key.data(), key.size()) == 0) {
+      return kOk;
+    }
+  }
 }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include "stratavis/property_table.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/status.h"
 #include "stratavis/card_line.h"
@@ -12,12 +13,13 @@ namespace stratavis {
 void stvsfp(std::span<char> card, int32_t numel,
             std::span<const int32_t> idelem, int32_t psize, int32_t& eoprop,
             std::span<int32_t> idprop, int32_t nlevels,
-            RegisteredIds& registered) {
+            RegisteredIds& registered, ElementSearch* search) {
   int32_t jel = 0;
   int32_t jpid = 0;
   if (!read_element_card(card, jel, jpid)) return;
   int32_t flag = 0;
-  int32_t npid = new_property_id(jel, jpid, numel, idelem, nlevels, flag);
+  int32_t npid =
+      new_property_id(jel, jpid, numel, idelem, nlevels, flag, search);
   if (npid == 0) return;
   // The first registration of a new identifier stands.
   if (registered.count(npid) != 0) return;
@@ -37,16 +39,17 @@ void stvspt(plat::InputFile& input, int32_t psize, std::span<int32_t> idprop,
             idprop.begin() + static_cast<std::ptrdiff_t>(psize) * 3, 0);
   int32_t eoprop = 1;
   RegisteredIds registered;
+  ElementSearch search(idelem, numel);
   CardLine card;
   if (!skip_head(input, card, status)) return;
   for (;;) {  // bulk section
-    status = input.read_line(card);
+    std::string_view as_read;
+    const CardKind kind = read_bulk_line(input, card, "C", as_read, status);
     if (status != plat::kOk) return;
-    stvscl(card);
-    CardKind kind = card_kind(card);
     if (kind == CardKind::kEndData) return;
     if (kind == CardKind::kElement) {
-      stvsfp(card, numel, idelem, psize, eoprop, idprop, nlevels, registered);
+      stvsfp(card, numel, idelem, psize, eoprop, idprop, nlevels, registered,
+             &search);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/file.h"
+#include "stratavis/first_pass.h"
 
 namespace stratavis {
 
@@ -39,10 +40,12 @@ void stvspt(plat::InputFile& input, int32_t psize, std::span<int32_t> idprop,
 //   idprop      in/out  the new-property table
 //   nlevels     in      number of density levels
 //   registered  in/out  the new identifiers of entries 1..eoprop-1
+//   search      in/out  optional: the search of the pass (ElementSearch,
+//                       first_pass.h); nullptr searches with qv0431 alone
 void stvsfp(std::span<char> card, int32_t numel,
             std::span<const int32_t> idelem, int32_t psize, int32_t& eoprop,
             std::span<int32_t> idprop, int32_t nlevels,
-            RegisteredIds& registered);
+            RegisteredIds& registered, ElementSearch* search = nullptr);
 
 }  // namespace stratavis
 

@@ -1,8 +1,10 @@
 // The topology results file: the counting pass (stvssd) and the loading pass
 // (stvsrd) over the densities of one design cycle.
 //
-// The file is read line by line into 80-column texts; every test is made on
-// fixed columns of the blank-padded line, exactly and with case:
+// The file is read line by line, each line seen as an 80-column text: cut
+// after column 80 and blank-padded (the passes look at the line where the
+// reader holds it, without copying it). Every test is made on fixed columns
+// of the padded line, exactly and with case:
 //   STEP line         columns 1-4 "STEP", step number in columns 5-10; it
 //                     opens design cycle step - 1
 //   group line        columns 1-13 "$ELEMENT TYPE", element type code in
@@ -32,38 +34,58 @@ namespace {
 
 using ResultsLine = plat::Text<80>;
 
+// A line of the results file as the passes see it: its first columns, the
+// columns after them up to column 80 being blanks (plat::InputFile's
+// read_view). Every test below reads the columns of the blank-padded line.
+using LineView = std::string_view;
+
 enum class State { kSeeking, kBetweenGroups, kInGroup };
 
-inline bool starts_with(const ResultsLine& line, std::string_view key) {
-  return std::memcmp(line.data(), key.data(), key.size()) == 0;
+// Whether the padded line starts with `key`, which holds no blank at its end.
+inline bool starts_with(LineView line, std::string_view key) {
+  return line.size() >= key.size() &&
+         std::memcmp(line.data(), key.data(), key.size()) == 0;
 }
 
-inline bool is_step_line(const ResultsLine& line) {
-  return starts_with(line, "STEP");
-}
+constexpr std::string_view kStep = "STEP";
 
-inline bool is_group_line(const ResultsLine& line) {
+inline bool is_step_line(LineView line) { return starts_with(line, kStep); }
+
+inline bool is_group_line(LineView line) {
   return starts_with(line, "$ELEMENT TYPE");
 }
 
-inline bool is_end_of_cycle_line(const ResultsLine& line) {
-  return starts_with(line, "$ ");
+// Columns 1-2 "$ ", a padded blank in column 2 included.
+inline bool is_end_of_cycle_line(LineView line) {
+  return !line.empty() && line[0] == '$' &&
+         (line.size() == 1 || line[1] == ' ');
+}
+
+inline bool starts_with_dollar(LineView line) {
+  return !line.empty() && line[0] == '$';
 }
 
 // Inside a group, a line whose columns 1-8 are all blank is ignored.
-inline bool id_columns_blank(const ResultsLine& line) {
-  return std::memcmp(line.data(), "        ", 8) == 0;
+inline bool id_columns_blank(LineView line) {
+  const std::size_t n = line.size() < 8 ? line.size() : 8;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (line[i] != ' ') return false;
+  }
+  return true;
 }
 
-// Columns first..first+width-1 of the line, as a field.
-inline std::string_view columns(const ResultsLine& line, std::size_t first,
+// Columns first..first+width-1 of the padded line, as a field. The columns
+// past the line's end are blanks, which a field reads as if absent, so the
+// field is cut there.
+inline std::string_view columns(LineView line, std::size_t first,
                                 std::size_t width) {
-  return std::string_view(line.data() + (first - 1), width);
+  if (first > line.size()) return std::string_view();
+  return line.substr(first - 1, width);
 }
 
 // Reads the step number of a STEP line and gives the cycle it opens. The
 // field has 6 columns, so step - 1 cannot overflow.
-inline int read_cycle(const ResultsLine& line, int32_t& cycle) {
+inline int read_cycle(LineView line, int32_t& cycle) {
   int32_t step = 0;
   const int st = plat::read_int(columns(line, 5, 6), step);
   if (st == plat::kOk) cycle = step - 1;
@@ -107,10 +129,15 @@ void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
   int32_t jnumel = 0;  // element records of the cycle being read
   status = plat::kOk;
   State state = State::kSeeking;
-  ResultsLine line;
+  ResultsLine scratch;
+  LineView line;
   bool done = false;
   while (!done) {
-    const int st = results.read_line(line);
+    // While seeking, every line but a STEP line is skipped: the reader
+    // passes over them in bulk.
+    const int st = state == State::kSeeking
+                       ? results.read_view_from(kStep, scratch, line)
+                       : results.read_view(scratch, line);
     if (st > 0) {
       status = st;
       return;
@@ -131,7 +158,7 @@ void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
         }
         break;
       case State::kInGroup:
-        if (line[0] != '$') {
+        if (!starts_with_dollar(line)) {
           if (!id_columns_blank(line)) count_record(jnumel);
           break;
         }
@@ -179,14 +206,14 @@ void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
 void stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
             int32_t numel, std::span<int32_t> idelem, int32_t& status) {
   status = plat::kOk;
-  ResultsLine line;
+  ResultsLine scratch;
+  LineView line;
   for (;;) {
-    const int st = results.read_line(line);
+    const int st = results.read_view_from(kStep, scratch, line);
     if (st > 0 || st == plat::kEndOfFile) {
       status = st;
       return;
     }
-    if (!is_step_line(line)) continue;
     int32_t cycle = 0;
     const int fst = read_cycle(line, cycle);
     if (fst != plat::kOk) {
@@ -202,14 +229,14 @@ void stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
   int32_t itype = 0;
   State state = State::kBetweenGroups;
   for (;;) {
-    const int st = results.read_line(line);
+    const int st = results.read_view(scratch, line);
     if (st > 0) {
       status = st;
       return;
     }
     if (st == plat::kEndOfFile) break;
     if (state == State::kInGroup) {
-      if (line[0] != '$') {
+      if (!starts_with_dollar(line)) {
         if (id_columns_blank(line)) continue;
         count_record(jnumel);
         int32_t jel = 0;

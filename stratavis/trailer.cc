@@ -1,5 +1,7 @@
 #include "stratavis/trailer.h"
 
+#include <string_view>
+
 #include "platform/status.h"
 #include "stratavis/card_line.h"
 #include "stratavis/card_types.h"
@@ -12,11 +14,10 @@ void stvspp(plat::InputFile& input, plat::OutputFile& deck, int32_t psize,
   CardLine card;
   if (!skip_head(input, card, status)) return;  // nothing for the head
   for (;;) {                                    // bulk section
-    status = input.read_line(card);
+    std::string_view as_read;
+    const CardKind kind = read_bulk_line(input, card, "P", as_read, status);
     if (status == plat::kEndOfFile) break;
     if (status != plat::kOk) return;
-    stvscl(card);
-    CardKind kind = card_kind(card);
     if (kind == CardKind::kEndData) break;
     if (kind == CardKind::kProperty) stvsnp(deck, card, psize, idprop, nlevels);
   }

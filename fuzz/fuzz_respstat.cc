@@ -1,0 +1,191 @@
+// Fuzz target: one whole run of respstat (qvuser) on arbitrary arguments,
+// design-variable file and ICUSER file, in memory.
+//
+// Input: three parts separated by the line "#=#=" (that is "\n#=#=\n"):
+// the command-line arguments, one per line (at most six); the file "dv";
+// the file "ic". A file "rsp" exists beforehand with an old content. The
+// seeds name dv, rsp and, in derivative mode, a count and ic.
+//
+// Asserted: the run returns, or ends with the platform's report (status 2)
+// for a count that is not an integer and for nothing else; a run that gives
+// a message writes exactly one three-line message and changes no file and
+// creates none; a run without a message writes the response file with the
+// number of lines its mode gives (or leaves it as it was when it writes
+// none), each line 20 characters that read back as a number or spell NaN
+// or Infinity. The same run on the disk (when it names no other file) gives
+// the same messages, status and files.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/field.h"
+#include "platform/memory_file_system.h"
+#include "platform/process.h"
+#include "platform/status.h"
+#include "platform/text.h"
+#include "respstat/qvuser.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = "\n#=#=\n";
+
+// A name as the program takes it: cut to 80 characters, up to its last
+// non-blank.
+std::string file_name(std::string_view argument) {
+  plat::Text<80> t = plat::make_text<80>(argument);
+  return std::string(plat::trimmed(t));
+}
+
+// The number of values the program reads from a file's content: its lines,
+// at most 5000.
+int64_t values_in(const std::string& content) {
+  int64_t n = static_cast<int64_t>(fuzz::lines_of(content).size());
+  return std::min<int64_t>(n, 5000);
+}
+
+bool number_line(const std::string& line) {
+  if (line.size() != 20) return false;
+  if (line == std::string(17, ' ') + "NaN") return true;
+  if (line == std::string(12, ' ') + "Infinity") return true;
+  if (line == std::string(11, ' ') + "-Infinity") return true;
+  double v = 0;
+  return (line[0] == ' ' || line[0] == '-') && line[2] == '.' &&
+         plat::read_double(line, v) == plat::kOk;
+}
+
+// One run of the program on the file system (nullptr: the disk); gives
+// the exit status.
+int run(plat::FileSystem* files, plat::MemoryConsole& con,
+        std::span<const std::string_view> arguments) {
+  plat::set_files(files);
+  plat::set_console(&con);
+  int status = -1;
+  try {
+    respstat::qvuser(arguments);
+    plat::orderly_stop();
+  } catch (const plat::Stopped& stop) {
+    status = stop.status;
+  }
+  plat::set_console(nullptr);
+  plat::set_files(nullptr);
+  return status;
+}
+
+// Whether a run with these arguments does the same on the disk: every file
+// it may name is one of the three.
+bool disk_alike(std::span<const std::string_view> arguments) {
+  for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+    if (k >= arguments.size()) break;
+    const std::string name = file_name(arguments[k]);
+    if (name != "dv" && name != "ic" && name != "rsp") return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  plat::set_program_name("respstat");
+  plat::set_stop_handler(plat::throw_stopped);
+  fuzz::enter_scratch_dir("fuzz_respstat");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string_view> parts = fuzz::split(input, kSeparator, 3);
+  std::vector<std::string> args;
+  {
+    std::string_view rest = parts[0];
+    while (!rest.empty() && args.size() < 6) {
+      std::size_t nl = rest.find('\n');
+      args.emplace_back(rest.substr(0, nl));
+      rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+    }
+  }
+  std::vector<std::string_view> arguments(args.begin(), args.end());
+
+  plat::MemoryFileSystem fs;
+  plat::MemoryConsole con;
+  fs.contents["dv"] = std::string(parts[1]);
+  fs.contents["ic"] = std::string(parts[2]);
+  fs.contents["rsp"] = "OLD\n";
+  const std::map<std::string, std::string, std::less<>> before = fs.contents;
+  const int status = run(&fs, con, arguments);
+
+  // The same run on the disk, when it names no other file: the same
+  // messages, exit status and files.
+  if (disk_alike(arguments)) {
+    for (const auto& [name, content] : before) fuzz::write_file(name, content);
+    plat::MemoryConsole disk_con;
+    FUZZ_CHECK(run(nullptr, disk_con, arguments) == status);
+    FUZZ_CHECK(disk_con.errors == con.errors);
+    FUZZ_CHECK(disk_con.output == con.output);
+    for (const auto& [name, content] : fs.contents) {
+      std::string on_disk;
+      FUZZ_CHECK(fuzz::read_file(name, on_disk));
+      FUZZ_CHECK(on_disk == content);
+      unlink(name.c_str());
+    }
+  }
+
+  FUZZ_CHECK(con.output.empty());
+  if (status != 0) {
+    // Only a count that is not an integer ends so, before any file is used.
+    FUZZ_CHECK(status == plat::kFailureExitStatus);
+    FUZZ_CHECK(arguments.size() >= 4);
+    int32_t count = 0;
+    FUZZ_CHECK(plat::read_int(plat::as_view(plat::make_text<8>(arguments[2])),
+                              count) != plat::kOk);
+    FUZZ_CHECK(fuzz::starts_with(con.errors, "respstat: argument 3"));
+    FUZZ_CHECK(fs.contents == before);
+    FUZZ_CHECK(fs.log.empty());
+    return 0;
+  }
+
+  if (!con.errors.empty()) {
+    const std::vector<std::string> lines = fuzz::lines_of(con.errors);
+    FUZZ_CHECK(lines.size() == 3);
+    FUZZ_CHECK(fuzz::starts_with(lines[0], "     AN "));
+    FUZZ_CHECK(fuzz::starts_with(lines[1], "     "));
+    FUZZ_CHECK(lines[2].empty());
+    FUZZ_CHECK(fs.contents == before);
+    FUZZ_CHECK(fs.log.find("w:") == std::string::npos);
+    return 0;
+  }
+
+  // A run without a message: the response file as its mode says.
+  FUZZ_CHECK(arguments.size() >= 2);
+  int32_t count = 0;
+  if (arguments.size() >= 4) {
+    FUZZ_CHECK(plat::read_int(plat::as_view(plat::make_text<8>(arguments[2])),
+                              count) == plat::kOk);
+  }
+  FUZZ_CHECK(count <= 2);
+  const std::string dv = file_name(arguments[0]);
+  const std::string rsp = file_name(arguments[1]);
+  FUZZ_CHECK(before.count(dv) == 1);
+  const int64_t ndv = values_in(before.at(dv));
+  const int64_t expected = count == 0 ? 2 : count > 0 ? count * ndv : 0;
+  auto out = fs.contents.find(rsp);
+  FUZZ_CHECK(out != fs.contents.end());
+  if (expected == 0) {
+    auto old = before.find(rsp);
+    FUZZ_CHECK(out->second == (old == before.end() ? "" : old->second));
+  } else {
+    const std::vector<std::string> lines = fuzz::lines_of(out->second);
+    FUZZ_CHECK(static_cast<int64_t>(lines.size()) == expected);
+    for (const std::string& line : lines) FUZZ_CHECK(number_line(line));
+  }
+  // No other file changed.
+  for (const auto& [name, content] : before) {
+    if (name != rsp) FUZZ_CHECK(fs.contents.at(name) == content);
+  }
+  return 0;
+}
