@@ -365,3 +365,23 @@ TEST(Memory, ObtainTableAndInjectedFailure) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+// A program started with standard error closed: the first file it opens
+// must not take descriptor 2, or messages would be written into that file.
+TEST(Stops, ClosedStandardErrorIsNotTakenByAFile) {
+  EXPECT_EXIT(
+      {
+        ::close(2);
+        guard_standard_streams();
+        char name[] = "/tmp/platform_guard_XXXXXX";
+        int fd = mkstemp(name);
+        std::_Exit(fd == 2 ? 1 : (::unlink(name), 0));
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -116,6 +117,17 @@ Console& console() {
 void set_console(Console* c) { current_console = c; }
 
 void set_program_name(std::string_view name) { program_name = name; }
+
+void guard_standard_streams() {
+  // Standard input is left as it is: its first read comes before any file
+  // is opened, and a closed one then reads as a failure.
+  for (int fd = 1; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is taken: this one.
+    int opened = ::open("/dev/null", O_WRONLY);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
 
 void orderly_stop() {
   flush_all_outputs();

@@ -43,6 +43,12 @@ void set_console(Console* c);
 // The name that failure reports put first ("stratavis", "respstat").
 void set_program_name(std::string_view name);
 
+// Makes sure standard output and error are open, opening the null device in
+// place of either that the program was started without: otherwise the first
+// file the program opens could take that descriptor, and the messages meant
+// for the console would be written into it.
+void guard_standard_streams();
+
 // Writes out every open output file and the console, then ends the process
 // with exit status 0.
 [[noreturn]] void orderly_stop();

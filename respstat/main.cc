@@ -8,6 +8,7 @@
 #include "respstat/qvuser.h"
 
 int main(int argc, char** argv) {
+  plat::guard_standard_streams();
   plat::set_program_name("respstat");
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);

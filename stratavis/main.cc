@@ -4,6 +4,7 @@
 #include "stratavis/converter.h"
 
 int main() {
+  plat::guard_standard_streams();
   plat::set_program_name("stratavis");
   stratavis::MAIN();
   plat::orderly_stop();
