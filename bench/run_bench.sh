@@ -91,8 +91,8 @@ fi
 echo "| elements | element records per cycle | cycles | order | deck MiB | results MiB | stratavis s | baseline s | ratio | CPU ratio | peak MiB | qv0433 |"
 echo "|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 declare -A time_of
-for spec in "${models[@]}"; do
-  IFS=: read -r elements props cycles order <<< "$spec"
+for model in "${models[@]}"; do
+  IFS=: read -r elements props cycles order <<< "$model"
   base=$data/m${elements}_${props}_${cycles}_${order}
   if [ ! -f "$base.bdf" ] || [ ! -f "$base.DNS" ]; then
     "$gen_model" "$base" "$elements" "$props" "$cycles" "$order"
@@ -141,7 +141,7 @@ for spec in "${models[@]}"; do
   fi
   records=$(awk '/^STEP/ { if (++n == 2) exit } n == 1 && /^ *[0-9]/ { c++ }
                 END { print c + 0 }' "$base.DNS")
-  time_of[$spec]=$best
+  time_of[$model]=$best
   printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
     "$elements" "$records" "$cycles" "$order" "$(mb "$base.bdf")" \
     "$(mb "$base.DNS")" "$(seconds $best)" "$(seconds $best_base)" \
@@ -156,19 +156,19 @@ done
 echo
 for order in ascending groups shuffled; do
   sizes=()
-  for spec in "${!time_of[@]}"; do
-    IFS=: read -r e _ _ o <<< "$spec"
-    [ "$o" = "$order" ] && sizes+=("$e:$spec")
+  for model in "${!time_of[@]}"; do
+    IFS=: read -r e _ _ o <<< "$model"
+    [ "$o" = "$order" ] && sizes+=("$e:$model")
   done
   [ ${#sizes[@]} -lt 2 ] && continue
   mapfile -t sorted < <(printf '%s\n' "${sizes[@]}" | sort -n -t: -k1)
   first=${sorted[0]#*:}
   IFS=: read -r e0 _ <<< "$first"
   for entry in "${sorted[@]:1}"; do
-    spec=${entry#*:}
-    IFS=: read -r e _ <<< "$spec"
+    model=${entry#*:}
+    IFS=: read -r e _ <<< "$model"
     awk -v o="$order" -v e0="$e0" -v e="$e" -v t0="${time_of[$first]}" \
-        -v t="${time_of[$spec]}" 'BEGIN {
+        -v t="${time_of[$model]}" 'BEGIN {
       printf "growth %s: %d -> %d elements (x%.1f): time x%.2f\n",
              o, e0, e, e / e0, t / t0 }'
   done
