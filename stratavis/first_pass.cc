@@ -153,15 +153,10 @@ int32_t ElementSearch::find(int32_t jel) {
   return finger_;
 }
 
-int32_t new_property_id(int32_t jel, int32_t jpid, int32_t numel,
-                        std::span<const int32_t> idelem, int32_t nlevels,
-                        int32_t& level_flag, ElementSearch* search) {
-  int32_t ic = 0;
-  if (search != nullptr) {
-    ic = search->find(jel);
-  } else {
-    general::qv0431(idelem, 4, numel, 4, jel, ic);
-  }
+int32_t new_property_id(int32_t jel, int32_t jpid, int32_t nlevels,
+                        std::span<const int32_t> idelem, ElementSearch& search,
+                        int32_t& level_flag) {
+  const int32_t ic = search.find(jel);
   if (ic > 0) {
     int32_t lev = idelem[static_cast<std::size_t>(ic - 1) * 4 + 2];
     level_flag = lev + 1;
@@ -171,15 +166,15 @@ int32_t new_property_id(int32_t jel, int32_t jpid, int32_t numel,
   return jpid * 10 + nlevels - 1;
 }
 
-void stvsne(plat::OutputFile& deck, std::span<char> card, int32_t numel,
+void stvsne(plat::OutputFile& deck, std::span<char> card,
             std::span<const int32_t> idelem, int32_t nlevels,
-            ElementSearch* search) {
+            ElementSearch& search) {
   int32_t jel = 0;
   int32_t jpid = 0;
   if (!read_element_card(card, jel, jpid)) return;
   int32_t flag = 0;
-  int32_t npid =
-      new_property_id(jel, jpid, numel, idelem, nlevels, flag, search);
+  const int32_t npid =
+      new_property_id(jel, jpid, nlevels, idelem, search, flag);
   plat::Text<8> text;
   plat::write_int(text, npid);
   stvspf(card, text, 3);
@@ -214,7 +209,7 @@ void stvstd(plat::InputFile& input, plat::OutputFile& deck, int32_t nlevels,
       case CardKind::kEndData:
         return;
       case CardKind::kElement:
-        stvsne(deck, card, numel, idelem, nlevels, &search);
+        stvsne(deck, card, idelem, nlevels, search);
         break;
       case CardKind::kProperty:
         if (pcount < INT32_MAX) ++pcount;

@@ -70,20 +70,19 @@ void stvstd(plat::InputFile& input, plat::OutputFile& deck, int32_t nlevels,
 // element or property field does not read is left out.
 //   deck     in      the visualisation deck
 //   card     in/out  the normalised card line (fields 2 and 3 change)
-//   numel, idelem, nlevels  in  as for stvstd
-//   search   in/out  optional: the search of the pass (ElementSearch);
-//                    nullptr searches with qv0431 alone
-void stvsne(plat::OutputFile& deck, std::span<char> card, int32_t numel,
+//   idelem, nlevels  in  as for stvstd (the search knows numel)
+//   search   in/out  the search of the pass in idelem (ElementSearch)
+void stvsne(plat::OutputFile& deck, std::span<char> card,
             std::span<const int32_t> idelem, int32_t nlevels,
-            ElementSearch* search = nullptr);
+            ElementSearch& search);
 
 // The new property identifier of an element card: old identifier x 10 plus
 // the level of element `jel` in the element table, or plus nlevels - 1 when
 // the table lacks it. `level_flag` is set to level + 1, or 0 when lacking.
-// `search`: optional, as for stvsne.
-int32_t new_property_id(int32_t jel, int32_t jpid, int32_t numel,
-                        std::span<const int32_t> idelem, int32_t nlevels,
-                        int32_t& level_flag, ElementSearch* search = nullptr);
+// `search`: the search of the pass in the element table.
+int32_t new_property_id(int32_t jel, int32_t jpid, int32_t nlevels,
+                        std::span<const int32_t> idelem, ElementSearch& search,
+                        int32_t& level_flag);
 
 // Reads the first 8 characters of field n of a normalised card line as an
 // 8-column integer field. Returns 0 or a positive status.

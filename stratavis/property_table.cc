@@ -10,16 +10,15 @@
 
 namespace stratavis {
 
-void stvsfp(std::span<char> card, int32_t numel,
-            std::span<const int32_t> idelem, int32_t psize, int32_t& eoprop,
-            std::span<int32_t> idprop, int32_t nlevels,
-            RegisteredIds& registered, ElementSearch* search) {
+void stvsfp(std::span<char> card, std::span<const int32_t> idelem,
+            int32_t psize, int32_t& eoprop, std::span<int32_t> idprop,
+            int32_t nlevels, RegisteredIds& registered, ElementSearch& search) {
   int32_t jel = 0;
   int32_t jpid = 0;
   if (!read_element_card(card, jel, jpid)) return;
   int32_t flag = 0;
-  int32_t npid =
-      new_property_id(jel, jpid, numel, idelem, nlevels, flag, search);
+  const int32_t npid =
+      new_property_id(jel, jpid, nlevels, idelem, search, flag);
   if (npid == 0) return;
   // The first registration of a new identifier stands.
   if (registered.count(npid) != 0) return;
@@ -48,8 +47,7 @@ void stvspt(plat::InputFile& input, int32_t psize, std::span<int32_t> idprop,
     if (status != plat::kOk) return;
     if (kind == CardKind::kEndData) return;
     if (kind == CardKind::kElement) {
-      stvsfp(card, numel, idelem, psize, eoprop, idprop, nlevels, registered,
-             &search);
+      stvsfp(card, idelem, psize, eoprop, idprop, nlevels, registered, search);
     }
   }
 }

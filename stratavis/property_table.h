@@ -34,18 +34,17 @@ void stvspt(plat::InputFile& input, int32_t psize, std::span<int32_t> idprop,
 // stvsfp: registers the new identifier of one element card, unless it is 0,
 // already registered, or the table is full.
 //   card        in      the normalised card line
-//   numel, idelem  in   the element table
+//   idelem      in      the element table (the search knows its size)
 //   psize       in      number of entries of idprop
 //   eoprop      in/out  the next free entry, from 1
 //   idprop      in/out  the new-property table
 //   nlevels     in      number of density levels
 //   registered  in/out  the new identifiers of entries 1..eoprop-1
-//   search      in/out  optional: the search of the pass (ElementSearch,
-//                       first_pass.h); nullptr searches with qv0431 alone
-void stvsfp(std::span<char> card, int32_t numel,
-            std::span<const int32_t> idelem, int32_t psize, int32_t& eoprop,
-            std::span<int32_t> idprop, int32_t nlevels,
-            RegisteredIds& registered, ElementSearch* search = nullptr);
+//   search      in/out  the search of the pass in idelem (ElementSearch,
+//                       first_pass.h)
+void stvsfp(std::span<char> card, std::span<const int32_t> idelem,
+            int32_t psize, int32_t& eoprop, std::span<int32_t> idprop,
+            int32_t nlevels, RegisteredIds& registered, ElementSearch& search);
 
 }  // namespace stratavis
 
