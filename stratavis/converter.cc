@@ -1,7 +1,7 @@
 #include "stratavis/converter.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,196 +25,178 @@ namespace {
 
 // The longest base name: the deck's name, six columns longer, still fits
 // into 80 columns.
-constexpr int32_t kMaxBase = 74;
+constexpr std::size_t kMaxBase = 74;
 
 using Answer = plat::Text<80>;
 
-void say(std::string_view line) { plat::console().error_line(line); }
-
 // Writes the prompt and reads the answer. False when the run must end (the
 // message is then written).
-bool ask(std::string_view prompt, Answer& line) {
-  say(prompt);
-  int status = plat::console().read_answer(line);
+bool ask(plat::Console& con, std::string_view prompt, Answer& line) {
+  con.error_line(prompt);
+  int status = con.read_answer(line);
   if (status == plat::kOk) return true;
   // Free-form messages: one blank of their own before the text.
-  say(status == plat::kEndOfFile ? "  No input!" : "  Bad input!");
+  con.error_line(status == plat::kEndOfFile ? "  No input!" : "  Bad input!");
   return false;
 }
 
-std::string_view name_of(std::span<const char> text, int32_t length) {
-  return std::string_view(text.data(), static_cast<std::size_t>(length));
-}
-
-void open_failure(std::string_view name, int status) {
-  say(" Error: Could not open " + std::string(name));
+// The two lines that report a failed open or read: what failed, with the
+// file's name, then the status right-justified in 8 columns.
+void status_failure(plat::Console& con, std::string_view what,
+                    std::string_view name, int status) {
+  con.error_line(" Error: Could not " + std::string(what) + " " +
+                 std::string(name));
   plat::Text<8> digits;
   plat::write_int(digits, status);
-  say("        IOSTAT = " + std::string(plat::as_view(digits)));
+  con.error_line("        IOSTAT = " + std::string(plat::as_view(digits)));
 }
 
 // A pass over the input data file that ended on a failed read: the run ends
 // with the shape of the open-failure message.
-bool read_failed(int32_t status, std::string_view name) {
+bool read_failed(plat::Console& con, int32_t status, std::string_view name) {
   if (status <= 0) return false;
-  say(" Error: Could not read " + std::string(name));
-  plat::Text<8> digits;
-  plat::write_int(digits, status);
-  say("        IOSTAT = " + std::string(plat::as_view(digits)));
+  status_failure(con, "read", name, status);
   return true;
+}
+
+// The deck's name: the base name, the cycle in two digits, ".dat". Cycle
+// 100 does not fit two columns; its three digits are written in full rather
+// than as two asterisks.
+std::string deck_name_for(std::string_view base_name, int32_t idc) {
+  std::string name(base_name);
+  if (idc <= 99) {
+    plat::Text<2> digits;
+    plat::write_int(digits, idc, 2);
+    name += plat::as_view(digits);
+  } else {
+    name += "100";
+  }
+  return name + ".dat";
 }
 
 }  // namespace
 
-void MAIN() {
+std::optional<InputName> settle_input_name(std::string_view typed) {
+  // The last "." of the name, one in column 1 not counting.
+  const std::size_t dot = typed.find_last_of('.');
+  if (dot != std::string_view::npos && dot >= 1) {
+    if (dot > kMaxBase) return std::nullopt;
+    return InputName{std::string(typed), dot};
+  }
+  const std::size_t base_length = std::min(typed.size(), kMaxBase);
+  return InputName{std::string(typed.substr(0, base_length)) + ".dat",
+                   base_length};
+}
+
+std::optional<Inputs> ask_files(plat::FileSystem& fs, plat::Console& con) {
   Answer line;
-  // 1. The input data file.
-  if (!ask(" Enter the input data file name ", line)) return;
-  Answer file = line;
-  int32_t iflen = itvsal(file);
-  if (iflen == 0) {
-    say("  No input!");
-    return;
+  if (!ask(con, " Enter the input data file name ", line)) return std::nullopt;
+  const std::string_view typed = plat::trimmed(line);
+  if (typed.empty()) {
+    con.error_line("  No input!");
+    return std::nullopt;
   }
-  int32_t dot = 0;
-  for (int32_t p = iflen; p >= 2; --p) {
-    if (file[static_cast<std::size_t>(p - 1)] == '.') {
-      dot = p;
-      break;
-    }
+  const std::optional<InputName> name = settle_input_name(typed);
+  if (!name) {
+    con.error_line(" Error: Input data file name too long: " +
+                   std::string(typed));
+    return std::nullopt;
   }
-  int32_t irlen;
-  if (dot > 0) {
-    irlen = dot - 1;
-    if (irlen > kMaxBase) {
-      // The deck's name and the default results name would not fit.
-      say(" Error: Input data file name too long: " +
-          std::string(name_of(file, iflen)));
-      return;
-    }
-  } else {
-    irlen = iflen < kMaxBase ? iflen : kMaxBase;
-    std::memcpy(file.data() + irlen, ".dat", 4);
-    iflen = irlen + 4;
-    for (std::size_t c = static_cast<std::size_t>(iflen); c < file.size(); ++c)
-      file[c] = ' ';
-  }
-  std::unique_ptr<plat::InputFile> input;
-  int ierr = plat::files().open_input(name_of(file, iflen), input);
-  if (ierr != plat::kOk) {
-    open_failure(name_of(file, iflen), ierr);
-    return;
+  Inputs inputs;
+  inputs.input_name = name->opened;
+  inputs.base_name = name->opened.substr(0, name->base_length);
+  int status = fs.open_input(inputs.input_name, inputs.input);
+  if (status != plat::kOk) {
+    status_failure(con, "open", inputs.input_name, status);
+    return std::nullopt;
   }
 
-  // 2. The topology results file; its default is the base name with ".DNS".
-  Answer hfile = plat::blank_text<80>();
-  std::memcpy(hfile.data(), file.data(), static_cast<std::size_t>(irlen));
-  std::memcpy(hfile.data() + irlen, ".DNS", 4);
-  int32_t ihflen = irlen + 4;
-  if (!ask(" Enter the topology results file name [" +
-               std::string(name_of(hfile, ihflen)) + "]",
-           line)) {
-    return;
+  // The default results name is the base name with ".DNS"; any answer
+  // replaces it whole, as typed.
+  inputs.results_name = inputs.base_name + ".DNS";
+  if (!ask(
+          con,
+          " Enter the topology results file name [" + inputs.results_name + "]",
+          line)) {
+    return std::nullopt;
   }
-  if (itvsal(line) != 0) {
-    hfile = line;
-    ihflen = itvsal(hfile);
+  if (itvsal(line) != 0) inputs.results_name = plat::trimmed(line);
+  status = fs.open_input(inputs.results_name, inputs.results);
+  if (status != plat::kOk) {
+    status_failure(con, "open", inputs.results_name, status);
+    return std::nullopt;
   }
-  std::unique_ptr<plat::InputFile> results;
-  ierr = plat::files().open_input(name_of(hfile, ihflen), results);
-  if (ierr != plat::kOk) {
-    open_failure(name_of(hfile, ihflen), ierr);
-    return;
-  }
+  return inputs;
+}
 
-  // 3. The deck's name: base name, two columns for the cycle, ".dat". One
-  // column more than 80 leaves room for cycle 100 (see step 4 of the run).
-  plat::Text<81> ofile = plat::blank_text<81>();
-  std::memcpy(ofile.data(), file.data(), static_cast<std::size_t>(irlen));
-  std::memcpy(ofile.data() + irlen + 2, ".dat", 4);
-  int32_t ioflen = irlen + 6;
-
-  // 4. Number of levels.
-  int32_t nlevels = 0;
+std::optional<int32_t> ask_levels(plat::Console& con) {
+  Answer line;
   for (;;) {
-    if (!ask(" Enter number of levels [10]", line)) return;
-    if (itvsal(line) == 0) {
-      nlevels = 10;
-      break;
-    }
+    if (!ask(con, " Enter number of levels [10]", line)) return std::nullopt;
+    if (itvsal(line) == 0) return 10;
     int32_t n = 0;
+    // An answer that is not a number is asked again without a message.
     if (plat::read_int(plat::as_view(line), n) != plat::kOk) continue;
-    if (n >= 1 && n <= 10) {
-      nlevels = n;
-      break;
-    }
-    say(" Error: Invalid number of levels -- Reenter");
+    if (n >= 1 && n <= 10) return n;
+    con.error_line(" Error: Invalid number of levels -- Reenter");
   }
+}
 
-  // 5. Design cycle.
-  int32_t idc = -1;
+std::optional<int32_t> ask_cycle(plat::Console& con) {
+  Answer line;
   for (;;) {
-    if (!ask(" Enter design cycle number [last]", line)) return;
-    if (itvsal(line) == 0) {
-      idc = -1;
-      break;
+    if (!ask(con, " Enter design cycle number [last]", line)) {
+      return std::nullopt;
     }
+    if (itvsal(line) == 0) return -1;
+    // Any number is taken here; its range is tested after the counting pass.
     int32_t n = 0;
-    if (plat::read_int(plat::as_view(line), n) == plat::kOk) {
-      idc = n;
-      break;
-    }
+    if (plat::read_int(plat::as_view(line), n) == plat::kOk) return n;
     stvscl(line);
     if (plat::as_view(line) == plat::as_view(plat::make_text<80>("LAST"))) {
-      idc = -1;
-      break;
+      return -1;
     }
-    say(" Error: Invalid design cycle number -- Reenter");
+    con.error_line(" Error: Invalid design cycle number -- Reenter");
   }
+}
 
-  // The run.
+bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
+                    int32_t nlevels, int32_t idc) {
   int32_t numel = 0;
-  stvssd(*results, idc, numel, ierr);
-  results->rewind();
+  int32_t ierr = 0;
+  stvssd(*inputs.results, idc, numel, ierr);
+  inputs.results->rewind();
   if (ierr != 0 || idc < 0 || idc > 100 || numel == 0) {
-    say(" Error: Desired design cycle not found");
-    say("        or invalid topology result data");
-    return;
+    con.error_line(" Error: Desired design cycle not found");
+    con.error_line("        or invalid topology result data");
+    return false;
   }
   std::vector<int32_t> idelem;
   if (plat::obtain_table(idelem, static_cast<std::size_t>(numel) * 4) != 0) {
-    say(" COULD NOT ALLOCATE MEMORY FOR IDELEM!");
-    return;
+    con.error_line(" COULD NOT ALLOCATE MEMORY FOR IDELEM!");
+    return false;
   }
-  if (idc <= 99) {
-    plat::write_int(std::span<char>(ofile.data() + irlen, 2), idc, 2);
-  } else {
-    // Cycle 100 does not fit two columns; its three digits are written in
-    // full rather than as two asterisks.
-    std::memcpy(ofile.data() + irlen, "100.dat", 7);
-    ioflen = irlen + 7;
-  }
-  std::string deck_name(name_of(ofile, ioflen));
+  const std::string deck_name = deck_name_for(inputs.base_name, idc);
   std::unique_ptr<plat::OutputFile> deck;
-  ierr = plat::files().open_output(deck_name, deck);
-  if (ierr != plat::kOk) {
-    open_failure(deck_name, ierr);
-    return;
+  int status = fs.open_output(deck_name, deck);
+  if (status != plat::kOk) {
+    status_failure(con, "open", deck_name, status);
+    return false;
   }
-  stvsrd(*results, idc, nlevels, numel, idelem, ierr);
-  results->close();
-  results.reset();
+  stvsrd(*inputs.results, idc, nlevels, numel, idelem, ierr);
+  inputs.results->close();
+  inputs.results.reset();
   if (ierr != 0) {
-    say(" Error: Could not read topology result data");
-    return;
+    con.error_line(" Error: Could not read topology result data");
+    return false;
   }
   general::qv0433(idelem, 4, numel, 4);
 
-  std::string input_name(name_of(file, iflen));
+  plat::InputFile& input = *inputs.input;
   int32_t pcount = 0;
-  stvstd(*input, *deck, nlevels, numel, idelem, pcount, ierr);
-  if (read_failed(ierr, input_name)) return;
-  input->rewind();
+  stvstd(input, *deck, nlevels, numel, idelem, pcount, ierr);
+  if (read_failed(con, ierr, inputs.input_name)) return false;
+  input.rewind();
 
   // Ten entries per property card; a count whose table size does not fit a
   // 32-bit integer cannot be had either.
@@ -222,23 +204,36 @@ void MAIN() {
   std::vector<int32_t> idprop;
   if (pcount > INT32_MAX / 10 ||
       plat::obtain_table(idprop, static_cast<std::size_t>(psize) * 3) != 0) {
-    say(" COULD NOT ALLOCATE MEMORY FOR IDPROP!");
-    return;
+    con.error_line(" COULD NOT ALLOCATE MEMORY FOR IDPROP!");
+    return false;
   }
-  stvspt(*input, psize, idprop, numel, idelem, nlevels, ierr);
-  if (read_failed(ierr, input_name)) return;
-  input->rewind();
+  stvspt(input, psize, idprop, numel, idelem, nlevels, ierr);
+  if (read_failed(con, ierr, inputs.input_name)) return false;
+  input.rewind();
   general::qv0433(idprop, 3, psize, 2);
-  stvspp(*input, *deck, psize, idprop, nlevels, ierr);
-  if (read_failed(ierr, input_name)) return;
+  stvspp(input, *deck, psize, idprop, nlevels, ierr);
+  if (read_failed(con, ierr, inputs.input_name)) return false;
 
-  input->close();
-  input.reset();
+  input.close();
+  inputs.input.reset();
   deck->close();
   deck.reset();
   plat::release_table(idelem);
   plat::release_table(idprop);
-  say(" Successfully created file: " + deck_name);
+  con.error_line(" Successfully created file: " + deck_name);
+  return true;
+}
+
+void MAIN() {
+  plat::FileSystem& fs = plat::files();
+  plat::Console& con = plat::console();
+  std::optional<Inputs> inputs = ask_files(fs, con);
+  if (!inputs) return;
+  const std::optional<int32_t> nlevels = ask_levels(con);
+  if (!nlevels) return;
+  const std::optional<int32_t> idc = ask_cycle(con);
+  if (!idc) return;
+  run_conversion(fs, con, *inputs, *nlevels, *idc);
 }
 
 }  // namespace stratavis

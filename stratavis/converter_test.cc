@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,53 @@ TEST(Converter, FileNaming) {
                      kCycle, " Successfully created file: " + c.deck}))
         << c.typed;
     EXPECT_EQ(r.fs.contents[c.deck], kExpectedDeck) << c.typed;
+  }
+}
+
+// The extension rule on its own: the name opened and the base name.
+TEST(Converter, SettleInputName) {
+  struct Case {
+    std::string typed, opened;
+    std::size_t base_length;
+  } cases[] = {
+      {"wing", "wing.dat", 4},
+      {"wing.bdf", "wing.bdf", 4},
+      {"a.b.c", "a.b.c", 3},
+      {".wing", ".wing.dat", 5},
+      {".", "..dat", 1},
+      {std::string(74, 'x') + ".bdf", std::string(74, 'x') + ".bdf", 74},
+      {std::string(80, 'y'), std::string(74, 'y') + ".dat", 74},
+  };
+  for (const Case& c : cases) {
+    const std::optional<InputName> name = settle_input_name(c.typed);
+    ASSERT_TRUE(name) << c.typed;
+    EXPECT_EQ(name->opened, c.opened) << c.typed;
+    EXPECT_EQ(name->base_length, c.base_length) << c.typed;
+  }
+  EXPECT_FALSE(settle_input_name(std::string(75, 'z') + ".bdf"));
+}
+
+// The questions of the levels and the cycle on their own: the value taken,
+// or none when the answers end first.
+TEST(Converter, LevelsAndCycleAskedAlone) {
+  struct Case {
+    std::string answers;
+    std::optional<int32_t> levels, cycle;
+  } cases[] = {
+      {"\n", 10, -1},
+      {"0\nx\n3\n", 3, 0},
+      {"Last\n", std::nullopt, -1},
+      {"42\n", std::nullopt, 42},
+      {"-7\n", std::nullopt, -7},
+      {"", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    plat::MemoryConsole levels;
+    levels.input = c.answers;
+    EXPECT_EQ(ask_levels(levels), c.levels) << c.answers;
+    plat::MemoryConsole cycle;
+    cycle.input = c.answers;
+    EXPECT_EQ(ask_cycle(cycle), c.cycle) << c.answers;
   }
 }
 

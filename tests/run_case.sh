@@ -6,6 +6,10 @@
 #
 # Case folder:
 #   input/            files copied into a fresh working folder first
+#   shared            files shared by several cases, one a line, named from
+#                     the repository's root (e.g. examples/wing.bdf): each
+#                     is copied into the working folder under its own name
+#                     before input/ (optional)
 #   answers           standard input (optional; empty when missing)
 #   args              command-line arguments, one per line (optional)
 #   expected_stderr   standard error, exact (optional)
@@ -16,8 +20,15 @@
 set -u
 program=$1
 case_dir=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ -f "$case_dir/shared" ]; then
+  while IFS= read -r f || [ -n "$f" ]; do
+    [ -z "$f" ] && continue
+    cp "$root/$f" "$work/" || { echo "shared file $f missing"; exit 1; }
+  done < "$case_dir/shared"
+fi
 if [ -d "$case_dir/input" ]; then cp -R "$case_dir/input/." "$work/"; fi
 args=()
 if [ -f "$case_dir/args" ]; then
