@@ -27,9 +27,12 @@ namespace general {
 // order). Larger tables go through qv04so within a fixed work space of 4000
 // integers: the whole table at once when 2 * n + ndim fits it (equal keys
 // keep their order), otherwise a front part of (4000 - ndim) / 2 records and
-// then chunks of min(4000 / ndim, front) records, each sorted and merged into
-// the records before it with qv04s2 (equal keys end in groups by chunk, the
-// last chunk first, each group in input order). Arguments outside these
+// then chunks of min(4000 / ndim, front) records, each sorted, and all of
+// them merged into the order that merging each chunk into the records before
+// it with qv04s2 gives (equal keys end in groups by chunk, the last chunk
+// first, each group in input order). Those merges take a buffer of at most
+// half the table for the call, in O(n log n); without it the chunks are
+// merged one after the other (run_merge.h). Arguments outside these
 // limits (ndim < 1, irow outside 1..ndim, a table shorter than ndim * n, or
 // more than 100 records with ndim above 3998) leave the table unchanged.
 void qv0433(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow);
@@ -63,6 +66,11 @@ void qv0431(std::span<const int32_t> table, int32_t ndim, int32_t n,
 void qv04so(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow,
             std::span<int32_t> index, std::span<int32_t> work,
             std::span<int32_t> buffer);
+
+// The number of merge passes of qv04so over n records (n at least 1), after
+// the runs of two: ceil(log2 n) - 1, so -1 (none) for n = 1, 0 for n = 2,
+// 1 for 3 and 4, 2 for 5 to 8.
+int32_t merge_pass_count(int32_t n);
 
 // qv04s1: merges two runs of record numbers, each ordered by key, into one;
 // on equal keys the first run's entry goes first.

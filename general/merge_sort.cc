@@ -7,12 +7,13 @@
 // that is out of place exactly once, following the cycles of the index list,
 // with one record held aside in the buffer per cycle.
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "general/general.h"
+#include "general/record_table.h"
 #include "general/report.h"
 #include "platform/process.h"
 
@@ -22,20 +23,6 @@ namespace {
 
 // Error code of a failed self-test of qv04so.
 constexpr int32_t kSelfTestCode = 49203;
-
-// Reads the key of record r (numbered from 1).
-class Keys {
- public:
-  Keys(const int32_t* table, int32_t ndim, int32_t irow)
-      : base_(table + (irow - 1)), stride_(static_cast<std::size_t>(ndim)) {}
-  int32_t operator()(std::int64_t r) const {
-    return base_[static_cast<std::size_t>(r - 1) * stride_];
-  }
-
- private:
-  const int32_t* base_;
-  std::size_t stride_;
-};
 
 [[noreturn]] void self_test_failed(int32_t iarg) {
   qv0499("04SO", kSelfTestCode, iarg);
@@ -52,7 +39,7 @@ class Keys {
 
 // Merges first[0..l1) and second[0..l2) into output[0..lout). The record
 // numbers in the runs must be valid for `key`.
-void merge_runs(const Keys& key, const int32_t* first, const int32_t* second,
+void merge_runs(const KeyRow& key, const int32_t* first, const int32_t* second,
                 int32_t* output, std::int64_t l1, std::int64_t l2,
                 std::int64_t lout) {
   if (lout != l1 + l2 || l1 < 1 || l2 < 1) merge_failed(1);
@@ -94,6 +81,11 @@ void copy_record(const int32_t* from, int32_t* to, std::size_t ndim) {
 
 }  // namespace
 
+int32_t merge_pass_count(int32_t n) {
+  if (n < 1) return -1;
+  return static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(n - 1))) - 1;
+}
+
 void qv04so(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow,
             std::span<int32_t> index, std::span<int32_t> work,
             std::span<int32_t> buffer) {
@@ -113,7 +105,7 @@ void qv04so(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow,
       overlap(idx, un, buf, w) || overlap(wk, un, buf, w)) {
     return;
   }
-  const Keys key(t, ndim, irow);
+  const KeyRow key(t, w, static_cast<std::size_t>(irow));
   const std::int64_t nn = n;
 
   // Sort phase, step 1: runs of two.
@@ -129,9 +121,7 @@ void qv04so(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow,
   }
   if (nn % 2 == 1) idx[nn - 1] = n;
 
-  // ceil(log2 n) - 1 passes for n >= 2; none for n = 1.
-  const auto ntimes = static_cast<std::int64_t>(
-      std::log(static_cast<double>(n) - 0.5) / std::log(2.0));
+  const std::int64_t ntimes = merge_pass_count(n);
   std::int64_t ix2 = 2;
   std::int64_t run = 2;
   for (std::int64_t pass = 1; pass <= ntimes; ++pass) {
@@ -221,7 +211,7 @@ void qv04s1(std::span<const int32_t> table, int32_t ndim, int32_t n,
       std::any_of(second.begin(), second.begin() + l2, outside)) {
     merge_failed(1);
   }
-  merge_runs(Keys(table.data(), ndim, irow), first.data(), second.data(),
+  merge_runs(KeyRow(table, ndim, irow), first.data(), second.data(),
              output.data(), l1, l2, lout);
 }
 

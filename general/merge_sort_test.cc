@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -124,6 +125,15 @@ TEST_F(Qv04soTest, LeavesTableUnchangedOnUnusableArguments) {
 
   qv04so(t, 3, 3, 2, index, work, buffer);
   EXPECT_EQ(order_of(t), (std::vector<int32_t>{3, 2, 1}));
+}
+
+// The pass count is ln(n - 0.5) / ln 2 in double precision, truncated.
+TEST(MergePassCount, EqualsTheLogarithmFormula) {
+  for (int32_t n = 1; n <= 70000; ++n) {
+    const auto by_logarithm = static_cast<int32_t>(
+        std::log(static_cast<double>(n) - 0.5) / std::log(2.0));
+    ASSERT_EQ(merge_pass_count(n), by_logarithm) << "n=" << n;
+  }
 }
 
 TEST_F(Qv04s1Test, FirstRunWinsOnEqualKeys) {

@@ -5,25 +5,32 @@
 // qv0433 takes one of three ways by the size of the table: selection for up
 // to 100 records; the index merge sort qv04so over the whole table when its
 // lists fit the fixed work space; otherwise qv04so on a front part and then
-// on chunk after chunk, each merged into the records ordered so far.
+// on chunk after chunk, and the ordered chunks merged into one order as if
+// each had been merged into the records ordered before it.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "general/general.h"
+#include "general/record_table.h"
 #include "general/report.h"
+#include "general/run_merge.h"
 #include "platform/process.h"
 
 namespace general {
 
 namespace {
 
-// The routine's own work space, for the whole run: qv0433 obtains no other
-// memory whatever the size of the table. Its content between calls has no
-// meaning.
+// The routine's own work space, for the whole run: the lists of qv04so for
+// the whole table, the front part and every chunk. Its content between
+// calls has no meaning. Only the merge of the chunks takes memory of its
+// own, for the call.
 constexpr int32_t kWorkSpace = 4000;
 std::array<int32_t, kWorkSpace> itmp;
 
@@ -33,12 +40,12 @@ constexpr int32_t kSelectionLimit = 100;
 // Selection sort: for each position the first record with the smallest key
 // among the rest is exchanged into it.
 void selection_sort(int32_t* t, std::size_t ndim, int32_t n, int32_t irow) {
-  const std::size_t off = static_cast<std::size_t>(irow - 1);
+  const KeyRow key(t, ndim, static_cast<std::size_t>(irow));
   for (int32_t i = 1; i <= n; ++i) {
     std::size_t best = static_cast<std::size_t>(i - 1);
-    int32_t best_key = t[best * ndim + off];
+    int32_t best_key = key(i);
     for (int32_t j = i + 1; j <= n; ++j) {
-      const int32_t k = t[static_cast<std::size_t>(j - 1) * ndim + off];
+      const int32_t k = key(j);
       if (k < best_key) {
         best_key = k;
         best = static_cast<std::size_t>(j - 1);
@@ -62,6 +69,34 @@ void copy_ints(const int32_t* from, int32_t* to, std::size_t m) {
   } else {
     std::memmove(to, from, m * sizeof(int32_t));
   }
+}
+
+// Merges the ordered front part and chunks of a table as merging chunk
+// after chunk into the records before it would (merge_runs), with a buffer
+// of at most half the table. Returns false, the table unchanged, when the
+// memory for the list of chunks or the buffer cannot be had.
+bool merge_in_balanced_order(std::span<int32_t> table, std::size_t w,
+                             int32_t irow, int32_t front, int32_t chunk,
+                             int32_t chunks) {
+  std::vector<std::size_t> starts;
+  try {
+    starts.resize(static_cast<std::size_t>(chunks) + 1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    starts[i] = static_cast<std::size_t>(front) +
+                (i - 1) * static_cast<std::size_t>(chunk);
+  }
+  const auto row = static_cast<std::size_t>(irow);
+  const std::size_t runs = coalesce_runs(table, w, row, starts);
+  const std::span<std::size_t> kept = std::span(starts).first(runs);
+  if (runs < 2) return true;
+  const std::size_t size = merge_buffer_size(table.size() / w, w, kept);
+  const std::unique_ptr<int32_t[]> buffer = obtain_merge_buffer(size);
+  if (!buffer) return false;
+  merge_runs(table, w, row, kept, std::span(buffer.get(), size));
+  return true;
 }
 
 // Written as one blank followed by the note, which itself starts with a
@@ -94,24 +129,30 @@ void qv0433(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow) {
     return;
   }
 
-  // By chunks. The lists of the first front part serve every chunk too.
-  int32_t nc1 = (kWorkSpace - ndim) / 2;
-  const auto f = static_cast<std::size_t>(nc1);
+  // By chunks: the first front part, then each chunk, ordered by qv04so in
+  // the work space; the lists of the first front part serve every chunk.
+  const int32_t front = (kWorkSpace - ndim) / 2;
+  const auto f = static_cast<std::size_t>(front);
   const std::span<int32_t> index = ws.subspan(0, f);
   const std::span<int32_t> work = ws.subspan(f, f);
   const std::span<int32_t> buffer = ws.subspan(2 * f, w);
-  qv04so(table, ndim, nc1, irow, index, work, buffer);
-
-  const int32_t nc2 = std::min(kWorkSpace / ndim, nc1);
-  const int32_t ntimes = (n - nc1 - 1) / nc2 + 1;
-  int32_t ncs = nc2;
+  qv04so(table, ndim, front, irow, index, work, buffer);
+  const int32_t nc2 = std::min(kWorkSpace / ndim, front);
+  const int32_t ntimes = (n - front - 1) / nc2 + 1;
+  for (int32_t nc1 = front; nc1 < n; nc1 += nc2) {
+    qv04so(table.subspan(static_cast<std::size_t>(nc1) * w), ndim,
+           std::min(nc2, n - nc1), irow, index, work, buffer);
+  }
+  if (merge_in_balanced_order(table.first(static_cast<std::size_t>(n) * w), w,
+                              irow, front, nc2, ntimes)) {
+    return;
+  }
+  // Without memory for the balanced merges, each chunk is merged into the
+  // records before it, the work space holding the copy of the chunk.
+  int32_t nc1 = front;
   for (int32_t chunk = 1; chunk <= ntimes; ++chunk) {
-    if (static_cast<std::int64_t>(nc1) + ncs > n) ncs = n - nc1;
-    const std::span<int32_t> rest =
-        table.subspan(static_cast<std::size_t>(nc1) * w);
-    qv04so(rest, ndim, ncs, irow, index, work, buffer);
-    const int32_t nct = nc1 + ncs;
-    qv04s2(table, ws, ndim, nct, nc1, ncs, irow);
+    const int32_t nct = std::min(nc1 + nc2, n);
+    qv04s2(table, ws, ndim, nct, nc1, nct - nc1, irow);
     nc1 = nct;
   }
 }
@@ -143,12 +184,13 @@ void qv04s2(std::span<int32_t> table, std::span<int32_t> buffer, int32_t ndim,
   // placing them one by one.
   int32_t* t = table.data();
   const int32_t* buf = buffer.data();
-  const std::size_t off = static_cast<std::size_t>(irow - 1);
-  auto key = [&](std::size_t i) { return t[i * w + off]; };  // i from 0
+  const KeyRow table_key(t, w, static_cast<std::size_t>(irow));
+  const KeyRow buffer_key(buf, w, static_cast<std::size_t>(irow));
+  auto key = [&](std::size_t i) { return table_key(i + 1); };  // i from 0
   std::size_t p = static_cast<std::size_t>(front);
   std::size_t q = static_cast<std::size_t>(block);
   for (;;) {
-    const int32_t kq = buf[(q - 1) * w + off];
+    const int32_t kq = buffer_key(q);
     // lo: how many of front records 1..p have a key smaller than kq; records
     // lo + 1..p are the stretch. Gallop down from record p in steps of 1, 2,
     // 4, ... to a smaller key, then halve what lies between.

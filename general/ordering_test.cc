@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
 
+#include "general/chunked_reference.h"
 #include "general/general.h"
+#include "general/run_merge.h"
 #include "general/test_support.h"
 
 namespace general {
@@ -240,6 +243,170 @@ TEST_F(Qv0433Test, MatchesReferenceOrderOnRandomTables) {
       }
     }
   }
+}
+
+// Keys for tables ordered by chunks: kinds that put equal keys within a
+// chunk, across chunk bounds and in every run, and runs that follow each
+// other in order, with and without a tie at their bound.
+enum class ChunkKeys {
+  kAllEqual,
+  kFewDistinct,
+  kWide,
+  kAscending,
+  kAscendingTriples,  // 0, 0, 0, 1, 1, 1, ...: ties across chunk bounds
+  kDescending,
+  kInterleavedGroups,
+  kShuffled,
+  kSawtooth,  // ascending stretches of 777 records, each over one range
+};
+
+std::vector<int32_t> chunk_keys(ChunkKeys kind, int32_t n, std::mt19937& rng) {
+  std::vector<int32_t> keys(static_cast<std::size_t>(n));
+  std::iota(keys.begin(), keys.end(), -n / 2);
+  switch (kind) {
+    case ChunkKeys::kAllEqual:
+      std::fill(keys.begin(), keys.end(), 4);
+      break;
+    case ChunkKeys::kFewDistinct:
+      return make_keys(Keys::kFew, n, rng);
+    case ChunkKeys::kWide:
+      return make_keys(Keys::kWide, n, rng);
+    case ChunkKeys::kAscending:
+      break;
+    case ChunkKeys::kAscendingTriples:
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = static_cast<int32_t>(i / 3);
+      }
+      break;
+    case ChunkKeys::kDescending:
+      return make_keys(Keys::kDescending, n, rng);
+    case ChunkKeys::kInterleavedGroups:
+      return make_keys(Keys::kInterleavedGroups, n, rng);
+    case ChunkKeys::kShuffled:
+      std::shuffle(keys.begin(), keys.end(), rng);
+      break;
+    case ChunkKeys::kSawtooth:
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = static_cast<int32_t>(i % 777);
+      }
+      break;
+  }
+  return keys;
+}
+
+// Every table ordered by chunks comes out exactly as merging chunk after
+// chunk into the records before it leaves it: sizes around the first
+// chunked size and the chunk bounds, record widths 3 and 4 and others.
+TEST_F(Qv0433Test, ChunkedOrderMatchesChunkAfterChunkMerges) {
+  std::mt19937 rng(1433);
+  for (int32_t ndim : {1, 2, 3, 4, 5, 7, 16}) {
+    const int32_t front = (4000 - ndim) / 2;
+    const int32_t chunk = std::min(4000 / ndim, front);
+    for (int32_t n :
+         {front + 1, front + 2, front + chunk - 1, front + chunk,
+          front + chunk + 1, front + 2 * chunk, front + 2 * chunk + 1,
+          front + 5 * chunk + 7, front + 33 * chunk + 1}) {
+      for (int kind = 0; kind <= static_cast<int>(ChunkKeys::kSawtooth);
+           ++kind) {
+        const int32_t irow = 1 + (n + kind) % ndim;
+        SCOPED_TRACE(testing::Message()
+                     << "ndim=" << ndim << " n=" << n << " irow=" << irow
+                     << " keys=" << kind);
+        const std::vector<int32_t> keys =
+            chunk_keys(static_cast<ChunkKeys>(kind), n, rng);
+        std::vector<int32_t> t = make_table(keys, ndim, irow);
+        std::vector<int32_t> want = t;
+        chunked_reference(want, ndim, n, irow);
+        qv0433(t, ndim, n, irow);
+        ASSERT_EQ(t, want);
+      }
+    }
+  }
+}
+
+// Without memory for the merge buffer the chunks are merged one after the
+// other, to the same table.
+TEST_F(Qv0433Test, ChunkedOrderWithoutMergeBufferIsTheSame) {
+  std::mt19937 rng(2433);
+  for (ChunkKeys kind : {ChunkKeys::kShuffled, ChunkKeys::kFewDistinct}) {
+    const std::vector<int32_t> keys = chunk_keys(kind, 9000, rng);
+    std::vector<int32_t> t = make_table(keys, 4, 4);
+    std::vector<int32_t> want = t;
+    chunked_reference(want, 4, 9000, 4);
+    fail_merge_buffer_at(1);
+    qv0433(t, 4, 9000, 4);
+    fail_merge_buffer_at(0);
+    EXPECT_EQ(t, want);
+  }
+}
+
+// Runs of any lengths, one record included, merged level by level give the
+// table that merging run after run with qv04s2 gives.
+TEST_F(Qv0433Test, RunMergeMatchesRunAfterRunMerges) {
+  std::mt19937 rng(3433);
+  for (int trial = 0; trial < 300; ++trial) {
+    const auto ndim = static_cast<std::size_t>(1 + trial % 5);
+    const std::size_t irow = 1 + static_cast<std::size_t>(trial / 5) % ndim;
+    std::uniform_int_distribution<std::size_t> run_count(1, 40);
+    std::uniform_int_distribution<std::size_t> run_length(
+        1, trial % 3 == 0 ? 3 : 200);
+    std::uniform_int_distribution<int32_t> key(-5, trial % 2 ? 5 : 100000);
+    std::vector<std::size_t> starts;
+    std::vector<int32_t> keys;
+    for (std::size_t r = run_count(rng); r > 0; --r) {
+      starts.push_back(keys.size());
+      const std::size_t begin = keys.size();
+      for (std::size_t i = run_length(rng); i > 0; --i)
+        keys.push_back(key(rng));
+      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(begin), keys.end());
+    }
+    const auto n = static_cast<int32_t>(keys.size());
+    const auto nd = static_cast<int32_t>(ndim);
+    const auto ir = static_cast<int32_t>(irow);
+    std::vector<int32_t> t = make_table(keys, nd, ir);
+
+    std::vector<int32_t> want = t;
+    std::vector<int32_t> block(want.size());
+    for (std::size_t r = 1; r < starts.size(); ++r) {
+      const auto front = static_cast<int32_t>(starts[r]);
+      const int32_t end =
+          r + 1 < starts.size() ? static_cast<int32_t>(starts[r + 1]) : n;
+      qv04s2(want, block, nd, end, front, end - front, ir);
+    }
+
+    const std::size_t runs = coalesce_runs(t, ndim, irow, starts);
+    const std::span<std::size_t> kept = std::span(starts).first(runs);
+    std::vector<int32_t> buffer(merge_buffer_size(keys.size(), ndim, kept));
+    EXPECT_LE(buffer.size(), t.size() / 2 + ndim);
+    merge_runs(t, ndim, irow, kept, buffer);
+    ASSERT_EQ(t, want) << "trial " << trial;
+  }
+}
+
+// Eight times the records take about eight times as long, not sixty-four
+// times as a merge of every chunk into all the records before it would.
+// Each figure is the fastest of three, against noise.
+TEST(Qv0433Growth, NearLinearFrom2To17To2To20Records) {
+  auto fastest = [](int32_t n) {
+    std::mt19937 rng(17);
+    std::vector<int32_t> keys(static_cast<std::size_t>(n));
+    std::iota(keys.begin(), keys.end(), 1);
+    std::shuffle(keys.begin(), keys.end(), rng);
+    const std::vector<int32_t> input = make_table(keys, 4, 4);
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+      std::vector<int32_t> t = input;
+      const auto start = std::chrono::steady_clock::now();
+      qv0433(t, 4, n, 4);
+      const std::chrono::duration<double> took =
+          std::chrono::steady_clock::now() - start;
+      best = std::min(best, took.count());
+    }
+    return best;
+  };
+  const double small = fastest(1 << 17);
+  const double large = fastest(1 << 20);
+  EXPECT_LT(large / small, 24.0) << small << " s, " << large << " s";
 }
 
 // One record after another into the positions from the top down, as the

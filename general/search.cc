@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "general/general.h"
+#include "general/record_table.h"
 
 namespace general {
 
@@ -11,12 +12,11 @@ void qv0431(std::span<const int32_t> table, int32_t ndim, int32_t n,
             int32_t irow, int32_t value, int32_t& position) {
   position = 0;
   if (n < 1 || ndim < 1 || irow < 1 || irow > ndim) return;
-  const auto w = static_cast<std::size_t>(ndim);
-  if (table.size() / w < static_cast<std::size_t>(n)) return;
-  const int32_t* keys = table.data() + (irow - 1);
-  auto key = [&](std::int64_t r) {
-    return keys[static_cast<std::size_t>(r - 1) * w];
-  };
+  if (table.size() / static_cast<std::size_t>(ndim) <
+      static_cast<std::size_t>(n)) {
+    return;
+  }
+  const KeyRow key(table, ndim, irow);
 
   // Halve the window (ilb..iub) once when n > 5 and again while it spans
   // more than six records, keeping in it the lowest record with the value,
