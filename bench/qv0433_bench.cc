@@ -1,11 +1,12 @@
 // Ordering of element tables (records of 4, keyed on row 4) by qv0433 from
-// a thousand to a million records, against std::stable_sort of the same
+// a thousand to ten million records, against std::stable_sort of the same
 // records as the baseline. Key orders: ascending; in eight type groups, each
 // ascending over the whole range of identifiers, so that the groups'
 // ranges interleave (as the element groups of a results file do); shuffled.
-// Beyond 1998 records qv0433 orders chunk by chunk within its fixed work
-// space, so its time grows with how far each chunk's keys reach back into
-// the records ordered before it.
+// Beyond 1998 records qv0433 sorts chunks of 1000 records and merges them
+// level by level. BM_ChunkAfterChunk (up to a million records) orders the
+// same tables by merging each chunk into all the records before it, to the
+// same table: its time grows with the square of the table.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "general/chunked_reference.h"
 #include "general/general.h"
 
 namespace {
@@ -84,6 +86,20 @@ void BM_Qv0433(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_ChunkAfterChunk(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const std::vector<int32_t> input = element_table(n, state.range(1));
+  std::vector<int32_t> table(input.size());
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), table.begin());
+    general::chunked_reference(table, kWidth, n, kKeyRow);
+    benchmark::DoNotOptimize(table.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(order_name(state.range(1)));
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_StableSort(benchmark::State& state) {
   const auto n = static_cast<int32_t>(state.range(0));
   const std::vector<int32_t> flat = element_table(n, state.range(1));
@@ -107,15 +123,18 @@ void BM_StableSort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
+void Sizes(benchmark::internal::Benchmark* b, int64_t largest) {
   for (int64_t order : {kAscending, kGroupsInterleaved, kShuffled}) {
-    for (int64_t n : {1000, 10000, 100000, 1000000}) b->Args({n, order});
+    for (int64_t n = 1000; n <= largest; n *= 10) b->Args({n, order});
   }
   b->ArgNames({"n", "order"})->Unit(benchmark::kMicrosecond);
 }
+void UpToTenMillion(benchmark::internal::Benchmark* b) { Sizes(b, 10000000); }
+void UpToOneMillion(benchmark::internal::Benchmark* b) { Sizes(b, 1000000); }
 
-BENCHMARK(BM_Qv0433)->Apply(Sizes);
-BENCHMARK(BM_StableSort)->Apply(Sizes);
+BENCHMARK(BM_Qv0433)->Apply(UpToTenMillion);
+BENCHMARK(BM_StableSort)->Apply(UpToTenMillion);
+BENCHMARK(BM_ChunkAfterChunk)->Apply(UpToOneMillion);
 
 }  // namespace
 

@@ -15,14 +15,18 @@
 
 namespace general {
 
-// Orders a table of more than 100 records whose lists do not fit a work
-// space of 4000 integers (2 * n + ndim > 4000, ndim at most 3998): qv04so on
-// a front part of (4000 - ndim) / 2 records, then on each chunk of
-// min(4000 / ndim, front) records, merged at once into the records before
-// it by qv04s2.
+// Orders a table as qv0433 does. A table of more than 100 records whose
+// lists do not fit a work space of 4000 integers (2 * n + ndim > 4000, ndim
+// at most 3998) takes qv04so on a front part of (4000 - ndim) / 2 records,
+// then on each chunk of min(4000 / ndim, front) records, merged at once into
+// the records before it by qv04s2.
 inline void chunked_reference(std::span<int32_t> table, int32_t ndim, int32_t n,
                               int32_t irow) {
   constexpr int32_t kWorkSpace = 4000;
+  if (n <= 100 || 2 * static_cast<std::int64_t>(n) + ndim <= kWorkSpace) {
+    qv0433(table, ndim, n, irow);  // the ways without chunks
+    return;
+  }
   std::vector<int32_t> itmp(kWorkSpace);
   const std::span<int32_t> ws(itmp);
   const auto w = static_cast<std::size_t>(ndim);

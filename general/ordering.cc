@@ -136,12 +136,21 @@ void qv0433(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow) {
   const std::span<int32_t> index = ws.subspan(0, f);
   const std::span<int32_t> work = ws.subspan(f, f);
   const std::span<int32_t> buffer = ws.subspan(2 * f, w);
-  qv04so(table, ndim, front, irow, index, work, buffer);
+  // A part whose keys already ascend is left as it is: qv04so, keeping
+  // equal keys in their order, would not move a record of it.
+  auto order_part = [&](int32_t first, int32_t count) {
+    const std::span<int32_t> part =
+        table.subspan(static_cast<std::size_t>(first) * w);
+    const KeyRow key(part.data(), w, static_cast<std::size_t>(irow));
+    int32_t r = 1;
+    while (r < count && key(r) <= key(r + 1)) ++r;
+    if (r < count) qv04so(part, ndim, count, irow, index, work, buffer);
+  };
+  order_part(0, front);
   const int32_t nc2 = std::min(kWorkSpace / ndim, front);
   const int32_t ntimes = (n - front - 1) / nc2 + 1;
   for (int32_t nc1 = front; nc1 < n; nc1 += nc2) {
-    qv04so(table.subspan(static_cast<std::size_t>(nc1) * w), ndim,
-           std::min(nc2, n - nc1), irow, index, work, buffer);
+    order_part(nc1, std::min(nc2, n - nc1));
   }
   if (merge_in_balanced_order(table.first(static_cast<std::size_t>(n) * w), w,
                               irow, front, nc2, ntimes)) {
