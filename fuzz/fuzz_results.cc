@@ -45,20 +45,26 @@ std::string_view cols(const Text80& l, std::size_t first, std::size_t n) {
 
 enum class St { kSeek, kBetween, kGroup };
 
+using stratavis::ResultsOutcome;
+using stratavis::ResultsStatus;
+
+ResultsStatus failed(int status) {
+  return {ResultsOutcome::kReadFailed, status};
+}
+
+bool same(const ResultsStatus& a, const ResultsStatus& b) {
+  return a.outcome == b.outcome && a.error == b.error;
+}
+
 // The counting pass by the rules.
-void ref_count(plat::InputFile& f, int32_t& idc, int32_t& numel,
-               int32_t& status) {
+ResultsStatus ref_count(plat::InputFile& f, int32_t& idc, int32_t& numel) {
   int32_t jdc = -1;
   int32_t count = 0;
-  status = 0;
   St st = St::kSeek;
   Text80 line;
   for (;;) {
     const int r = f.read_line(line);
-    if (r > 0) {
-      status = r;
-      return;
-    }
+    if (r > 0) return failed(r);
     if (r == plat::kEndOfFile) break;
     if (st == St::kGroup) {
       if (line[0] != '$') {
@@ -71,10 +77,7 @@ void ref_count(plat::InputFile& f, int32_t& idc, int32_t& numel,
       if (!step_line(line)) continue;
       int32_t step = 0;
       const int fs = plat::read_int(cols(line, 5, 6), step);
-      if (fs != 0) {
-        status = fs;
-        return;
-      }
+      if (fs != 0) return failed(fs);
       jdc = step - 1;
       if (jdc == idc || idc < 0) {
         count = 0;
@@ -92,13 +95,14 @@ void ref_count(plat::InputFile& f, int32_t& idc, int32_t& numel,
   if (jdc == idc && jdc != -1) {
     numel = count;
   } else if (idc >= 0) {
-    status = 1;
+    return {ResultsOutcome::kNoSuchCycle, 0};
   } else if (jdc > 0) {
     idc = jdc;
     numel = count;
   } else {
-    status = 1;
+    return {ResultsOutcome::kNoSuchCycle, 0};
   }
+  return {};
 }
 
 int32_t ref_level(int32_t nlevels, float dens) {
@@ -109,22 +113,17 @@ int32_t ref_level(int32_t nlevels, float dens) {
 }
 
 // The loading pass by the rules.
-void ref_load(plat::InputFile& f, int32_t idc, int32_t nlevels, int32_t numel,
-              std::vector<int32_t>& table, int32_t& status) {
+ResultsStatus ref_load(plat::InputFile& f, int32_t idc, int32_t nlevels,
+                       int32_t numel, std::vector<int32_t>& table) {
   Text80 line;
   for (;;) {
     const int r = f.read_line(line);
-    if (r != 0) {
-      status = r;
-      return;
-    }
+    if (r == plat::kEndOfFile) return {ResultsOutcome::kEndOfFile, 0};
+    if (r != 0) return failed(r);
     if (!step_line(line)) continue;
     int32_t step = 0;
     const int fs = plat::read_int(cols(line, 5, 6), step);
-    if (fs != 0) {
-      status = fs;
-      return;
-    }
+    if (fs != 0) return failed(fs);
     if (step - 1 == idc) break;
   }
   int32_t count = 0;
@@ -132,10 +131,7 @@ void ref_load(plat::InputFile& f, int32_t idc, int32_t nlevels, int32_t numel,
   St st = St::kBetween;
   for (;;) {
     const int r = f.read_line(line);
-    if (r > 0) {
-      status = r;
-      return;
-    }
+    if (r > 0) return failed(r);
     if (r == plat::kEndOfFile) break;
     if (st == St::kGroup) {
       if (line[0] != '$') {
@@ -145,10 +141,7 @@ void ref_load(plat::InputFile& f, int32_t idc, int32_t nlevels, int32_t numel,
         float dens = 0;
         int fs = plat::read_int(cols(line, 1, 8), id);
         if (fs == 0) fs = plat::read_float(cols(line, 10, 12), dens);
-        if (fs != 0) {
-          status = fs;
-          return;
-        }
+        if (fs != 0) return failed(fs);
         if (count <= numel) {
           const auto at = static_cast<std::size_t>(count - 1) * 4;
           table[at] = count;
@@ -162,16 +155,14 @@ void ref_load(plat::InputFile& f, int32_t idc, int32_t nlevels, int32_t numel,
     }
     if (group_line(line)) {
       const int fs = plat::read_int(cols(line, 16, 12), itype);
-      if (fs != 0) {
-        status = fs;
-        return;
-      }
+      if (fs != 0) return failed(fs);
       st = St::kGroup;
     } else if (end_line(line)) {
       break;
     }
   }
-  status = count == numel ? 0 : 1;
+  if (count != numel) return {ResultsOutcome::kDifferentCount, 0};
+  return {};
 }
 
 }  // namespace
@@ -191,17 +182,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::StringInput reference(file, fail_at);
   int32_t idc = asked;
   int32_t numel = -7;
-  int32_t status = -7;
-  stratavis::stvssd(results, idc, numel, status);
+  const ResultsStatus status = stratavis::stvssd(results, idc, numel);
   int32_t ref_idc = asked;
   int32_t ref_numel = -7;
-  int32_t ref_status = -7;
-  ref_count(reference, ref_idc, ref_numel, ref_status);
-  FUZZ_CHECK(status == ref_status);
+  const ResultsStatus ref_status = ref_count(reference, ref_idc, ref_numel);
+  FUZZ_CHECK(same(status, ref_status));
   FUZZ_CHECK(idc == ref_idc);
   FUZZ_CHECK(numel == ref_numel);
-  FUZZ_CHECK(status >= 0);
-  if (status != 0) {
+  FUZZ_CHECK(
+      status.outcome == ResultsOutcome::kFound ||
+      status.outcome == ResultsOutcome::kNoSuchCycle ||
+      (status.outcome == ResultsOutcome::kReadFailed && status.error > 0));
+  const bool counted = status.outcome == ResultsOutcome::kFound;
+  if (!counted) {
     FUZZ_CHECK(numel == -7);
     FUZZ_CHECK(idc == asked);
   } else {
@@ -215,18 +208,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Loading pass, after the rewind.
   results.rewind();
   reference.rewind();
-  const bool found = status == 0 && numel > 0;
+  const bool found = counted && numel > 0;
   const int32_t n = found ? numel : 1 + head[3] % 16;
-  const int32_t cycle = status == 0 ? idc : asked;
+  const int32_t cycle = counted ? idc : asked;
   // One spare record behind the table, to see that nothing lands there.
   std::vector<int32_t> table(static_cast<std::size_t>(n) * 4 + 4, -99);
   std::vector<int32_t> ref_table = table;
   std::span<int32_t> idelem(table.data(), static_cast<std::size_t>(n) * 4);
-  int32_t load_status = -7;
-  stratavis::stvsrd(results, cycle, nlevels, n, idelem, load_status);
-  int32_t ref_load_status = -7;
-  ref_load(reference, cycle, nlevels, n, ref_table, ref_load_status);
-  FUZZ_CHECK(load_status == ref_load_status);
+  const ResultsStatus load_status =
+      stratavis::stvsrd(results, cycle, nlevels, n, idelem);
+  const ResultsStatus ref_load_status =
+      ref_load(reference, cycle, nlevels, n, ref_table);
+  FUZZ_CHECK(same(load_status, ref_load_status));
   FUZZ_CHECK(table == ref_table);
   FUZZ_CHECK(results.reads() == reference.reads());
   for (std::size_t k = 1; k <= 4; ++k) {
@@ -234,8 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   // The cycle that counting found is there when loading (a read may still
   // fail on the way).
-  if (found) FUZZ_CHECK(load_status != plat::kEndOfFile);
-  if (found && load_status == 0) {
+  if (found) FUZZ_CHECK(load_status.outcome != ResultsOutcome::kEndOfFile);
+  if (found && load_status.outcome == ResultsOutcome::kFound) {
     for (int32_t j = 0; j < n; ++j) {
       const auto at = static_cast<std::size_t>(j) * 4;
       FUZZ_CHECK(table[at] == j + 1);

@@ -201,16 +201,18 @@ inline ReferenceRun reference_conversion(std::string_view input,
   // The results file.
   StringInput res(results);
   int32_t numel = 0;
-  int32_t status = 0;
-  stratavis::stvssd(res, run.idc, numel, status);
-  if (status != 0 || run.idc < 0 || run.idc > 100 || numel == 0) {
+  const stratavis::ResultsStatus counted =
+      stratavis::stvssd(res, run.idc, numel);
+  if (counted.outcome != stratavis::ResultsOutcome::kFound || run.idc < 0 ||
+      run.idc > 100 || numel == 0) {
     run.outcome = ReferenceRun::kCycleNotFound;
     return run;
   }
   res.rewind();
   std::vector<int32_t> idelem(static_cast<std::size_t>(numel) * 4, 0);
-  stratavis::stvsrd(res, run.idc, run.nlevels, numel, idelem, status);
-  if (status != 0) {
+  const stratavis::ResultsStatus loaded =
+      stratavis::stvsrd(res, run.idc, run.nlevels, numel, idelem);
+  if (loaded.outcome != stratavis::ResultsOutcome::kFound) {
     run.outcome = ReferenceRun::kLoadFailed;
     return run;
   }

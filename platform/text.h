@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -49,10 +50,18 @@ inline void assign_text(std::span<char> text, std::string_view s) {
 
 // Position of the last non-blank character (from 1); 0 when all blank.
 inline int32_t text_length(std::span<const char> text) {
-  for (std::size_t i = text.size(); i > 0; --i) {
-    if (text[i - 1] != ' ') return static_cast<int32_t>(i);
+  std::size_t i = text.size();
+  // Trailing blanks come in long runs on fixed-width lines: skip them 8 at
+  // a time.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ULL;
+  while (i >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i - 8, 8);
+    if (word != kEightBlanks) break;
+    i -= 8;
   }
-  return 0;
+  while (i > 0 && text[i - 1] == ' ') --i;
+  return static_cast<int32_t>(i);
 }
 
 // Columns 1 to the text's length, as a view.

@@ -105,8 +105,8 @@ void stvswl(plat::OutputFile& out, std::span<const char> line) {
   std::size_t len = 0;
   for (std::size_t s = 0; s < kSlots; ++s) {
     const char* slot = line.data() + s * kSlotWidth;
-    std::size_t k = 0;
-    while (k < kSlotWidth && slot[k] != ' ') ++k;
+    const std::size_t k =
+        std::min(std::string_view(slot, kSlotWidth).find(' '), kSlotWidth);
     const std::size_t comma = s + 1 < kSlots ? 1 : 0;
     // The length only grows, so a line that passes 80 here stays too long.
     if (len + k + comma > kMaxRebuilt) stvswl_programmer_error();

@@ -78,30 +78,13 @@ void to_comma_form(std::span<char> line, std::size_t used) {
 // character that is not a blank (only the space counts as blank).
 //   text  in  the text
 //   returns   the length, 0 for an empty or all-blank text
-int32_t itvsal(std::span<const char> text) {
-  std::size_t i = text.size();
-  // Trailing blanks come in long runs on card lines: skip them 8 at a time.
-  constexpr uint64_t kEightBlanks = 0x2020202020202020ULL;
-  while (i >= 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i - 8, 8);
-    if (word != kEightBlanks) break;
-    i -= 8;
-  }
-  while (i > 0 && text[i - 1] == ' ') --i;
-  return static_cast<int32_t>(i);
-}
+int32_t itvsal(std::span<const char> text) { return plat::text_length(text); }
 
 // stvssb: squeezes the blanks out of a text in place: the other characters
 // keep their order and move to the front, the freed columns become blanks.
 //   text  in/out  the text; it keeps its length
 void stvssb(std::span<char> text) {
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != ' ') text[k++] = c;
-  }
-  for (; k < text.size(); ++k) text[k] = ' ';
+  std::fill(std::remove(text.begin(), text.end(), ' '), text.end(), ' ');
 }
 
 // stvscl: normalises a line in place into a card line. Small letters become

@@ -53,9 +53,10 @@ void status_failure(plat::Console& con, std::string_view what,
 
 // A pass over the input data file that ended on a failed read: the run ends
 // with the shape of the open-failure message.
-bool read_failed(plat::Console& con, int32_t status, std::string_view name) {
-  if (status <= 0) return false;
-  status_failure(con, "read", name, status);
+bool read_failed(plat::Console& con, const PassStatus& pass,
+                 std::string_view name) {
+  if (pass.outcome != PassOutcome::kReadFailed) return false;
+  status_failure(con, "read", name, pass.error);
   return true;
 }
 
@@ -163,10 +164,10 @@ std::optional<int32_t> ask_cycle(plat::Console& con) {
 bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
                     int32_t nlevels, int32_t idc) {
   int32_t numel = 0;
-  int32_t ierr = 0;
-  stvssd(*inputs.results, idc, numel, ierr);
+  const ResultsStatus counted = stvssd(*inputs.results, idc, numel);
   inputs.results->rewind();
-  if (ierr != 0 || idc < 0 || idc > 100 || numel == 0) {
+  if (counted.outcome != ResultsOutcome::kFound || idc < 0 || idc > 100 ||
+      numel == 0) {
     con.error_line(" Error: Desired design cycle not found");
     con.error_line("        or invalid topology result data");
     return false;
@@ -183,10 +184,11 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
     status_failure(con, "open", deck_name, status);
     return false;
   }
-  stvsrd(*inputs.results, idc, nlevels, numel, idelem, ierr);
+  const ResultsStatus loaded =
+      stvsrd(*inputs.results, idc, nlevels, numel, idelem);
   inputs.results->close();
   inputs.results.reset();
-  if (ierr != 0) {
+  if (loaded.outcome != ResultsOutcome::kFound) {
     con.error_line(" Error: Could not read topology result data");
     return false;
   }
@@ -194,8 +196,10 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
 
   plat::InputFile& input = *inputs.input;
   int32_t pcount = 0;
-  stvstd(input, *deck, nlevels, numel, idelem, pcount, ierr);
-  if (read_failed(con, ierr, inputs.input_name)) return false;
+  if (read_failed(con, stvstd(input, *deck, nlevels, numel, idelem, pcount),
+                  inputs.input_name)) {
+    return false;
+  }
   input.rewind();
 
   // Ten entries per property card; a count whose table size does not fit a
@@ -207,12 +211,16 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
     con.error_line(" COULD NOT ALLOCATE MEMORY FOR IDPROP!");
     return false;
   }
-  stvspt(input, psize, idprop, numel, idelem, nlevels, ierr);
-  if (read_failed(con, ierr, inputs.input_name)) return false;
+  if (read_failed(con, stvspt(input, psize, idprop, numel, idelem, nlevels),
+                  inputs.input_name)) {
+    return false;
+  }
   input.rewind();
   general::qv0433(idprop, 3, psize, 2);
-  stvspp(input, *deck, psize, idprop, nlevels, ierr);
-  if (read_failed(con, ierr, inputs.input_name)) return false;
+  if (read_failed(con, stvspp(input, *deck, psize, idprop, nlevels),
+                  inputs.input_name)) {
+    return false;
+  }
 
   input.close();
   inputs.input.reset();

@@ -1,5 +1,7 @@
 // ElementSearch gives for every identifier what qv0431 gives on the whole
 // element table, whatever order the identifiers are asked in.
+#include "stratavis/element_search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "general/general.h"
-#include "stratavis/first_pass.h"
 
 namespace stratavis {
 namespace {

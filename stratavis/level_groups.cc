@@ -1,37 +1,53 @@
 // The comment-card groups of the density levels and of the properties of
 // elements without density.
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "platform/field.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "stratavis/columns.h"
+#include "stratavis/tables.h"
 #include "stratavis/trailer.h"
 
 namespace stratavis {
 
 namespace {
 
+using IdLine = ColumnLine<80>;
+
+IdLine fresh_identifier_line() {
+  IdLine line;
+  line.put(1, "$HMASSEM_IDS");
+  return line;
+}
+
 // Writes the identifiers of one group as "$HMASSEM_IDS" lines of up to
-// eight 8-column identifiers; a group without identifiers gets one line.
+// eight 8-column identifiers from column 17 on; a line is written up to its
+// last identifier, and a group without identifiers gets one line of 16
+// columns.
 void write_identifier_lines(plat::OutputFile& deck,
                             std::span<const int32_t> ids) {
-  plat::Text<80> line = plat::blank_text<80>();
-  std::memcpy(line.data(), "$HMASSEM_IDS", 12);
-  std::size_t p = 0;
+  IdLine line = fresh_identifier_line();
+  std::size_t p = 0;  // identifiers on the line
   for (std::size_t l = 1; l <= ids.size(); ++l) {
-    plat::write_int(std::span<char>(line.data() + 16 + 8 * p, 8), ids[l - 1]);
+    line.put_int(17 + 8 * p, 8, ids[l - 1]);
     if (l % 8 == 0 && l < ids.size()) {
-      deck.write_line(plat::as_view(line));
-      line = plat::blank_text<80>();
-      std::memcpy(line.data(), "$HMASSEM_IDS", 12);
+      deck.write_line(line.whole());
+      line = fresh_identifier_line();
       p = 0;
     } else {
       ++p;
     }
   }
-  deck.write_line(std::string_view(line.data(), 16 + 8 * p));
+  deck.write_line(line.first(16 + 8 * p));
+}
+
+// The digits of a level number, 1..10, without blanks.
+std::string_view digits_of(int32_t n, plat::Text<2>& two) {
+  plat::write_int(two, n);
+  const std::string_view v = plat::as_view(two);
+  return v.front() == ' ' ? v.substr(1) : v;
 }
 
 }  // namespace
@@ -43,46 +59,35 @@ void stvsap(plat::OutputFile& deck, int32_t psize,
   if (plat::obtain_table(work, static_cast<std::size_t>(work_size)) != 0) {
     plat::fail_no_memory("the work list of the level groups");
   }
-  const std::size_t entries = static_cast<std::size_t>(psize);
+  const PropertyTable<> table(idprop);
+  // Collects into the work list, in table order, the new identifier of
+  // every entry that `in_group` takes, and writes them.
+  const auto write_group = [&](auto in_group) {
+    std::size_t k = 0;
+    for (int32_t i = 1; i <= psize; ++i) {
+      if (in_group(i)) work[k++] = table.new_id(i);
+    }
+    write_identifier_lines(deck, std::span<const int32_t>(work.data(), k));
+  };
   for (int32_t n = 1; n <= nlevels; ++n) {
-    char level[42];
-    std::memset(level, ' ', sizeof(level));
-    std::memcpy(level, "$HMASSEM", 8);
-    plat::write_int(std::span<char>(level + 8, 8), n);
-    level[22] = '1';
-    level[24] = '"';
-    std::memcpy(level + 25, "DENSITY_LEVEL_", 14);
-    std::size_t len = 39;
-    char two[2];
-    plat::write_int(two, n);
-    if (two[0] != ' ') level[len++] = two[0];
-    level[len++] = two[1];
-    level[len++] = '"';
-    deck.write_line(std::string_view(level, len));
-
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < entries; ++i) {
-      if (idprop[i * 3 + 2] == n) work[k++] = idprop[i * 3 + 1];
-    }
-    write_identifier_lines(deck, std::span<const int32_t>(work.data(), k));
+    plat::Text<2> two;
+    ColumnLine<42> level;
+    level.put(1, "$HMASSEM").put_int(9, 8, n).put(23, "1");
+    level.put(25, "\"DENSITY_LEVEL_").append(digits_of(n, two)).append("\"");
+    deck.write_line(level.line());
+    write_group([&](int32_t i) { return table.flag(i) == n; });
   }
 
+  const auto non_designed = [&](int32_t i) {
+    return table.flag(i) == 0 && table.new_id(i) != 0;
+  };
   bool any = false;
-  for (std::size_t i = 0; i < entries && !any; ++i) {
-    any = idprop[i * 3 + 2] == 0 && idprop[i * 3 + 1] != 0;
-  }
+  for (int32_t i = 1; i <= psize && !any; ++i) any = non_designed(i);
   if (any) {
-    plat::Text<80> line = plat::blank_text<80>();
-    std::memcpy(line.data(), "$HMASSEM", 8);
-    std::memcpy(line.data() + 24, "NON_DESIGNED_PROPERTY", 21);
-    deck.write_line(plat::as_view(line));
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < entries; ++i) {
-      if (idprop[i * 3 + 2] == 0 && idprop[i * 3 + 1] != 0) {
-        work[k++] = idprop[i * 3 + 1];
-      }
-    }
-    write_identifier_lines(deck, std::span<const int32_t>(work.data(), k));
+    ColumnLine<80> line;
+    line.put(1, "$HMASSEM").put(25, "NON_DESIGNED_PROPERTY");
+    deck.write_line(line.whole());
+    write_group(non_designed);
   }
   plat::release_table(work);
 }

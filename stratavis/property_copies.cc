@@ -1,13 +1,16 @@
 // The copies of one property card per new identifier, with their name and
 // colour comment cards.
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/field.h"
 #include "platform/status.h"
 #include "platform/text.h"
+#include "stratavis/bulk_section.h"
 #include "stratavis/card_line.h"
-#include "stratavis/first_pass.h"
+#include "stratavis/columns.h"
+#include "stratavis/tables.h"
 #include "stratavis/trailer.h"
 
 namespace stratavis {
@@ -18,6 +21,10 @@ namespace {
 // properties of elements without density and the top level, position 2 the
 // lowest level.
 constexpr int32_t kColors[8] = {1, 3, 2, 4, 5, 6, 7, 8};
+
+// The longest name line: the quote in column 27, a card name of up to 8
+// characters, "_", an identifier of up to 8 and the closing quote.
+constexpr std::size_t kNameColumns = 27 + 8 + 1 + 8 + 1;
 
 // The colour of a copy from its level flag k (0: no density, else level + 1).
 int32_t pick_color(int32_t k, int32_t nlevels) {
@@ -30,18 +37,17 @@ int32_t pick_color(int32_t k, int32_t nlevels) {
 
 // Text without its leading and trailing blanks.
 std::string_view strip(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
 
 void stvsnp(plat::OutputFile& deck, std::span<char> card, int32_t psize,
             std::span<const int32_t> idprop, int32_t nlevels) {
-  plat::Text<10> field1 = ctvsgf(card, 1);
-  plat::Text<8> pname;
-  std::memcpy(pname.data(), field1.data(), 8);
+  const plat::Text<10> field1 = ctvsgf(card, 1);
+  const std::string_view pname = strip(std::string_view(field1.data(), 8));
   int32_t jpid = 0;
   if (read_card_int(card, 2, jpid) != plat::kOk) return;
 
@@ -49,53 +55,41 @@ void stvsnp(plat::OutputFile& deck, std::span<char> card, int32_t psize,
   // and the table is ordered by new identifier: the matching entries form
   // one stretch, found by bisection, in table order. The same entries, in
   // the same order, as a scan of the whole table would give.
+  const PropertyTable<> table(idprop);
   const int32_t low = jpid * 10;
   const int32_t high = low + 9;
-  std::size_t first = 0;
-  std::size_t last = static_cast<std::size_t>(psize);
+  // A bisection by hand: Clang 14, which builds the fuzz targets, cannot
+  // compile std::ranges::partition_point over an iota view of GCC 12's
+  // library.
+  int32_t first = 1;  // the first entry whose new identifier is not below low
+  int32_t last = psize + 1;
   while (first < last) {
-    std::size_t mid = first + (last - first) / 2;
-    if (idprop[mid * 3 + 1] < low) {
+    const int32_t mid = first + (last - first) / 2;
+    if (table.new_id(mid) < low) {
       first = mid + 1;
     } else {
       last = mid;
     }
   }
-  for (std::size_t i = first; i < static_cast<std::size_t>(psize); ++i) {
-    const int32_t old_id = idprop[i * 3];
-    const int32_t n = idprop[i * 3 + 1];
-    const int32_t k = idprop[i * 3 + 2];
+  for (int32_t i = first; i <= psize; ++i) {
+    const int32_t n = table.new_id(i);
     if (n > high) break;
-    if (old_id != jpid || n == 0) continue;
+    if (table.old_id(i) != jpid || n == 0) continue;
 
     plat::Text<8> ntext;
     plat::write_int(ntext, n);
-    std::string_view nview = plat::as_view(ntext);
 
-    // Name line: columns 1-27 of the buffer, then the label in quotes.
-    char name[80 + 8 + 8 + 2];
-    std::memset(name, ' ', 27);
-    std::memcpy(name, "$HMNAME COMP", 12);
-    std::memcpy(name + 16, ntext.data(), 8);
-    name[26] = '"';
-    std::size_t len = 27;
-    std::string_view label = strip(plat::as_view(pname));
-    std::memcpy(name + len, label.data(), label.size());
-    len += label.size();
-    name[len++] = '_';
-    std::string_view digits = strip(nview);
-    std::memcpy(name + len, digits.data(), digits.size());
-    len += digits.size();
-    name[len++] = '"';
-    deck.write_line(std::string_view(name, len));
+    // Name line: up to the quote in column 27, then the label and its quote.
+    ColumnLine<kNameColumns> name;
+    name.put(1, "$HMNAME COMP").put_int(17, 8, n).put(27, "\"");
+    name.append(pname).append("_").append(strip(plat::as_view(ntext)));
+    deck.write_line(name.append("\"").line());
 
     // Colour line, at its full 80 columns.
-    plat::Text<80> color = plat::blank_text<80>();
-    std::memcpy(color.data(), "$HMCOLOR COMP", 13);
-    std::memcpy(color.data() + 16, ntext.data(), 8);
-    plat::write_int(std::span<char>(color.data() + 24, 8),
-                    pick_color(k, nlevels));
-    deck.write_line(plat::as_view(color));
+    ColumnLine<80> color;
+    color.put(1, "$HMCOLOR COMP").put_int(17, 8, n);
+    color.put_int(25, 8, pick_color(table.flag(i), nlevels));
+    deck.write_line(color.whole());
 
     // The card's first line with the new identifier in field 2.
     stvspf(card, ntext, 2);

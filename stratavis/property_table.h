@@ -7,7 +7,8 @@
 #include <unordered_set>
 
 #include "platform/file.h"
-#include "stratavis/first_pass.h"
+#include "stratavis/bulk_section.h"
+#include "stratavis/element_search.h"
 
 namespace stratavis {
 
@@ -25,26 +26,24 @@ using RegisteredIds = std::unordered_set<int32_t>;
 //   numel    in   number of records of idelem
 //   idelem   in   the element table, ordered by element identifier
 //   nlevels  in   number of density levels, 1..10
-//   status   out  0 at "ENDDATA", -1 at the end of the file, positive on a
-//                 failed read
-void stvspt(plat::InputFile& input, int32_t psize, std::span<int32_t> idprop,
-            int32_t numel, std::span<const int32_t> idelem, int32_t nlevels,
-            int32_t& status);
+//   returns       how the pass ended: at "ENDDATA", at the end of the file,
+//                 or on a failed read
+PassStatus stvspt(plat::InputFile& input, int32_t psize,
+                  std::span<int32_t> idprop, int32_t numel,
+                  std::span<const int32_t> idelem, int32_t nlevels);
 
 // stvsfp: registers the new identifier of one element card, unless it is 0,
 // already registered, or the table is full.
 //   card        in      the normalised card line
-//   idelem      in      the element table (the search knows its size)
 //   psize       in      number of entries of idprop
 //   eoprop      in/out  the next free entry, from 1
 //   idprop      in/out  the new-property table
 //   nlevels     in      number of density levels
 //   registered  in/out  the new identifiers of entries 1..eoprop-1
-//   search      in/out  the search of the pass in idelem (ElementSearch,
-//                       first_pass.h)
-void stvsfp(std::span<char> card, std::span<const int32_t> idelem,
-            int32_t psize, int32_t& eoprop, std::span<int32_t> idprop,
-            int32_t nlevels, RegisteredIds& registered, ElementSearch& search);
+//   search      in/out  the search of the pass in idelem (element_search.h)
+void stvsfp(std::span<char> card, int32_t psize, int32_t& eoprop,
+            std::span<int32_t> idprop, int32_t nlevels,
+            RegisteredIds& registered, ElementSearch& search);
 
 }  // namespace stratavis
 

@@ -27,6 +27,7 @@
 #include "platform/field.h"
 #include "platform/status.h"
 #include "platform/text.h"
+#include "stratavis/tables.h"
 
 namespace stratavis {
 
@@ -67,11 +68,11 @@ inline bool starts_with_dollar(LineView line) {
 
 // Inside a group, a line whose columns 1-8 are all blank is ignored.
 inline bool id_columns_blank(LineView line) {
-  const std::size_t n = line.size() < 8 ? line.size() : 8;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (line[i] != ' ') return false;
-  }
-  return true;
+  return line.substr(0, 8).find_first_not_of(' ') == std::string_view::npos;
+}
+
+ResultsStatus read_failed(int status) {
+  return {ResultsOutcome::kReadFailed, status};
 }
 
 // Columns first..first+width-1 of the padded line, as a field. The columns
@@ -116,18 +117,16 @@ int32_t density_level(int32_t nlevels, float dens) {
 // asked for by number ends the pass at its end-of-cycle line; in last mode
 // the pass reads to the end of the file and the last cycle counted stays.
 //   results  in      the open results file, at its start; read forward
-//   idc      in/out  the cycle asked for, negative for the last one; with
-//                    status 0 in last mode, the number of the cycle found
+//   idc      in/out  the cycle asked for, negative for the last one; once
+//                    found in last mode, the number of the cycle found
 //   numel    out     the number of element records of the cycle (may be 0);
-//                    set only with status 0
-//   status   out     0 found; 1 no such cycle (in last mode also a last
-//                    cycle of 0 or below); positive a failed read
-void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
-            int32_t& status) {
+//                    set only when found
+//   returns          kFound; kNoSuchCycle (in last mode also for a last
+//                    cycle of 0 or below); kReadFailed with the read's status
+ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel) {
   const bool last_mode = idc < 0;
   int32_t jdc = -1;    // cycle of the last STEP line read
   int32_t jnumel = 0;  // element records of the cycle being read
-  status = plat::kOk;
   State state = State::kSeeking;
   ResultsLine scratch;
   LineView line;
@@ -138,19 +137,13 @@ void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
     const int st = state == State::kSeeking
                        ? results.read_view_from(kStep, scratch, line)
                        : results.read_view(scratch, line);
-    if (st > 0) {
-      status = st;
-      return;
-    }
+    if (st > 0) return read_failed(st);
     if (st == plat::kEndOfFile) break;
     switch (state) {
       case State::kSeeking:
         if (is_step_line(line)) {
           const int fst = read_cycle(line, jdc);
-          if (fst != plat::kOk) {
-            status = fst;
-            return;
-          }
+          if (fst != plat::kOk) return read_failed(fst);
           if (last_mode || jdc == idc) {
             jnumel = 0;
             state = State::kBetweenGroups;
@@ -180,15 +173,14 @@ void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
   }
   if (jdc == idc && jdc != -1) {
     numel = jnumel;
-  } else if (idc >= 0) {
-    status = 1;
-  } else if (jdc > 0) {
-    // The last cycle must be above 0, not 0 or above.
+    return {};
+  }
+  if (idc < 0 && jdc > 0) {  // the last cycle must be above 0, not 0 or above
     idc = jdc;
     numel = jnumel;
-  } else {
-    status = 1;
+    return {};
   }
+  return {ResultsOutcome::kNoSuchCycle, 0};
 }
 
 // stvsrd: the loading pass. Reads design cycle idc again and fills the
@@ -200,40 +192,32 @@ void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
 //   numel    in   the count of the counting pass: the number of records of
 //                 idelem; records beyond it are counted, not stored
 //   idelem   out  the element table, 4 * numel integers
-//   status   out  0 exactly numel records; 1 a different number; -1 the end
-//                 of the file before a STEP line of cycle idc; positive a
-//                 failed read (the records stored before it stay)
-void stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
-            int32_t numel, std::span<int32_t> idelem, int32_t& status) {
-  status = plat::kOk;
+//   returns       kFound with exactly numel records; kDifferentCount;
+//                 kEndOfFile before a STEP line of cycle idc; kReadFailed
+//                 with the read's status (the records stored before stay)
+ResultsStatus stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
+                     int32_t numel, std::span<int32_t> idelem) {
   ResultsLine scratch;
   LineView line;
   for (;;) {
     const int st = results.read_view_from(kStep, scratch, line);
-    if (st > 0 || st == plat::kEndOfFile) {
-      status = st;
-      return;
-    }
+    if (st == plat::kEndOfFile) return {ResultsOutcome::kEndOfFile, 0};
+    if (st > 0) return read_failed(st);
     int32_t cycle = 0;
     const int fst = read_cycle(line, cycle);
-    if (fst != plat::kOk) {
-      status = fst;
-      return;
-    }
+    if (fst != plat::kOk) return read_failed(fst);
     if (cycle == idc) break;
   }
 
   // Never store past the table the caller gave, whatever numel says.
-  const std::size_t room = idelem.size() / 4;
+  const ElementTable<int32_t> table(idelem);
+  const std::size_t room = table.records();
   int32_t jnumel = 0;
   int32_t itype = 0;
   State state = State::kBetweenGroups;
   for (;;) {
     const int st = results.read_view(scratch, line);
-    if (st > 0) {
-      status = st;
-      return;
-    }
+    if (st > 0) return read_failed(st);
     if (st == plat::kEndOfFile) break;
     if (state == State::kInGroup) {
       if (!starts_with_dollar(line)) {
@@ -244,16 +228,12 @@ void stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
         int fst = plat::read_int(columns(line, 1, 8), jel);
         if (fst == plat::kOk)
           fst = plat::read_float(columns(line, 10, 12), dens);
-        if (fst != plat::kOk) {
-          status = fst;
-          return;
-        }
+        if (fst != plat::kOk) return read_failed(fst);
         if (jnumel <= numel && static_cast<std::size_t>(jnumel) <= room) {
-          const std::size_t at = static_cast<std::size_t>(jnumel - 1) * 4;
-          idelem[at] = jnumel;
-          idelem[at + 1] = itype;
-          idelem[at + 2] = density_level(nlevels, dens);
-          idelem[at + 3] = jel;
+          table.ordinal(jnumel) = jnumel;
+          table.type(jnumel) = itype;
+          table.level(jnumel) = density_level(nlevels, dens);
+          table.id(jnumel) = jel;
         }
         continue;
       }
@@ -261,16 +241,14 @@ void stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
     }
     if (is_group_line(line)) {
       const int fst = plat::read_int(columns(line, 16, 12), itype);
-      if (fst != plat::kOk) {
-        status = fst;
-        return;
-      }
+      if (fst != plat::kOk) return read_failed(fst);
       state = State::kInGroup;
     } else if (is_end_of_cycle_line(line)) {
       break;
     }
   }
-  status = jnumel == numel ? 0 : 1;
+  if (jnumel != numel) return {ResultsOutcome::kDifferentCount, 0};
+  return {};
 }
 
 }  // namespace stratavis

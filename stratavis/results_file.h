@@ -9,14 +9,30 @@
 
 namespace stratavis {
 
+// How a pass over the results file ended.
+enum class ResultsOutcome {
+  kFound,           // the cycle was found (and, loading, had numel records)
+  kNoSuchCycle,     // no STEP line gives the cycle (last mode: none above 0)
+  kDifferentCount,  // loading: the cycle has another number of records
+  kEndOfFile,       // loading: the file ended before the cycle's STEP line
+  kReadFailed       // a line or a field could not be read
+};
+
+// The end of a pass, with the status of a failed read kept beside the
+// outcome: the operating system's error number, or the field's status when
+// a number does not read (platform/status.h); 0 for every other outcome.
+struct ResultsStatus {
+  ResultsOutcome outcome = ResultsOutcome::kFound;
+  int error = 0;
+};
+
 // stvssd: the counting pass. Finds design cycle `idc` (a negative idc: the
 // last cycle of the file) and counts its element records.
 //   results  in      the open results file, at its start
 //   idc      in/out  the cycle asked for; in last mode set to the cycle found
-//   numel    out     its number of element records (set with status 0 only)
-//   status   out     0 found, 1 not found, positive a failed read
-void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
-            int32_t& status);
+//   numel    out     its number of element records (set when found only)
+//   returns          kFound, kNoSuchCycle or kReadFailed
+ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel);
 
 // stvsrd: the loading pass. Fills the element table with the records of
 // cycle idc: (ordinal, element type code, density level, element id).
@@ -25,9 +41,10 @@ void stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
 //   nlevels  in   number of density levels, 1..10
 //   numel    in   number of records of idelem
 //   idelem   out  4 * numel integers
-//   status   out  0, 1 (a different count), -1 (cycle missing), positive
-void stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
-            int32_t numel, std::span<int32_t> idelem, int32_t& status);
+//   returns       kFound, kDifferentCount, kEndOfFile (cycle missing) or
+//                 kReadFailed
+ResultsStatus stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
+                     int32_t numel, std::span<int32_t> idelem);
 
 }  // namespace stratavis
 

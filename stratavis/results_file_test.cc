@@ -14,7 +14,26 @@
 #include "platform/status.h"
 
 namespace stratavis {
+
+bool operator==(const ResultsStatus& a, const ResultsStatus& b) {
+  return a.outcome == b.outcome && a.error == b.error;
+}
+
+void PrintTo(const ResultsStatus& s, std::ostream* os) {
+  static const char* const kNames[] = {"found", "no such cycle",
+                                       "a different count", "end of file",
+                                       "failed read"};
+  *os << kNames[static_cast<int>(s.outcome)];
+  if (s.error != 0) *os << " (" << s.error << ")";
+}
+
 namespace {
+
+const ResultsStatus kFound{};
+const ResultsStatus kNoCycle{ResultsOutcome::kNoSuchCycle, 0};
+const ResultsStatus kOtherCount{ResultsOutcome::kDifferentCount, 0};
+const ResultsStatus kNoStep{ResultsOutcome::kEndOfFile, 0};
+ResultsStatus failed(int error) { return {ResultsOutcome::kReadFailed, error}; }
 
 std::string right(std::string_view s, std::size_t width) {
   return std::string(width > s.size() ? width - s.size() : 0, ' ') +
@@ -37,13 +56,13 @@ std::string rec(int id, std::string_view dens) {
 const std::string kEnd = "$\n";
 
 struct Counted {
-  int32_t status;
+  ResultsStatus status;
   int32_t idc;
   int32_t numel;
 };
 
 struct Loaded {
-  int32_t status;
+  ResultsStatus status;
   std::vector<int32_t> idelem;
 };
 
@@ -60,8 +79,8 @@ class ResultsFileTest : public ::testing::Test {
 
   Counted count(const std::string& content, int32_t idc) {
     auto file = open(content);
-    Counted c{kUnset, idc, kUnset};
-    stvssd(*file, c.idc, c.numel, c.status);
+    Counted c{failed(kUnset), idc, kUnset};
+    c.status = stvssd(*file, c.idc, c.numel);
     return c;
   }
 
@@ -69,24 +88,24 @@ class ResultsFileTest : public ::testing::Test {
   Loaded load(const std::string& content, int32_t idc, int32_t nlevels,
               int32_t numel) {
     auto file = open(content);
-    Loaded l{kUnset,
+    Loaded l{failed(kUnset),
              std::vector<int32_t>(4 * static_cast<std::size_t>(numel), kUnset)};
-    stvsrd(*file, idc, nlevels, numel, l.idelem, l.status);
+    l.status = stvsrd(*file, idc, nlevels, numel, l.idelem);
     return l;
   }
 
   // Both passes as the main routine runs them, over one opened file with a
   // rewind between them; the table gets the counting pass's size.
   Loaded both(const std::string& content, int32_t& idc, int32_t nlevels,
-              int32_t& count_status) {
+              ResultsStatus& count_status) {
     auto file = open(content);
     int32_t numel = 0;
-    stvssd(*file, idc, numel, count_status);
+    count_status = stvssd(*file, idc, numel);
     file->rewind();
-    Loaded l{kUnset,
+    Loaded l{failed(kUnset),
              std::vector<int32_t>(4 * static_cast<std::size_t>(numel), kUnset)};
-    if (count_status == 0) {
-      stvsrd(*file, idc, nlevels, numel, l.idelem, l.status);
+    if (count_status == kFound) {
+      l.status = stvsrd(*file, idc, nlevels, numel, l.idelem);
     }
     return l;
   }
@@ -124,10 +143,10 @@ TEST_F(ResultsFileTest, DensityLevels) {
   for (int32_t nlevels : {10, 1}) {
     SCOPED_TRACE(nlevels);
     int32_t idc = 0;
-    int32_t count_status = kUnset;
+    ResultsStatus count_status;
     const Loaded l = both(file, idc, nlevels, count_status);
-    ASSERT_EQ(count_status, 0);
-    ASSERT_EQ(l.status, 0);
+    ASSERT_EQ(count_status, kFound);
+    ASSERT_EQ(l.status, kFound);
     ASSERT_EQ(l.idelem.size(), 4u * static_cast<std::size_t>(n));
     for (int32_t j = 0; j < n; ++j) {
       SCOPED_TRACE(cases[j].dens);
@@ -155,7 +174,7 @@ TEST_F(ResultsFileTest, SinglePrecisionLevelsDifferFromDoubleInTwoCases) {
   std::vector<std::string> differ;
   for (int32_t nlevels = 1; nlevels <= 10; ++nlevels) {
     const Loaded l = load(file, 0, nlevels, 1001);
-    ASSERT_EQ(l.status, 0);
+    ASSERT_EQ(l.status, kFound);
     const std::vector<int32_t> levels = row(l.idelem, 3);
     for (std::size_t k = 0; k < texts.size(); ++k) {
       float dens = 0;
@@ -197,21 +216,27 @@ TEST_F(ResultsFileTest, CycleSelection) {
     int32_t idc;
     Counted expected;
   } cases[] = {
-      {"only step 1, cycle 0 by number", only_step1, 0, {0, 0, 2}},
-      {"only step 1, last mode", only_step1, -1, {1, -1, kUnset}},
-      {"no STEP line, by number", no_step, 0, {1, 0, kUnset}},
-      {"no STEP line, last mode", no_step, -1, {1, -1, kUnset}},
-      {"steps 1-8, cycle 8", steps1to8, 8, {1, 8, kUnset}},
-      {"steps 1-8, cycle 3", steps1to8, 3, {0, 3, 4}},
-      {"steps 1-8, last mode", steps1to8, -1, {0, 7, 8}},
-      {"steps 1-8, any negative is last", steps1to8, -7, {0, 7, 8}},
-      {"steps 4 then 3, last mode", steps4then3, -1, {0, 2, 6}},
-      {"cycle without records", empty_cycle, 1, {0, 1, 0}},
-      {"last cycle without records", empty_cycle, -1, {0, 1, 0}},
-      {"last cycle ends at the end of the file", unended_last, -1, {0, 1, 2}},
-      {"step 0 in last mode", step0_first, -1, {1, -1, kUnset}},
-      {"last cycle above 100 is passed on", last_above_100, -1, {0, 101, 3}},
-      {"empty file", empty, -1, {1, -1, kUnset}},
+      {"only step 1, cycle 0 by number", only_step1, 0, {kFound, 0, 2}},
+      {"only step 1, last mode", only_step1, -1, {kNoCycle, -1, kUnset}},
+      {"no STEP line, by number", no_step, 0, {kNoCycle, 0, kUnset}},
+      {"no STEP line, last mode", no_step, -1, {kNoCycle, -1, kUnset}},
+      {"steps 1-8, cycle 8", steps1to8, 8, {kNoCycle, 8, kUnset}},
+      {"steps 1-8, cycle 3", steps1to8, 3, {kFound, 3, 4}},
+      {"steps 1-8, last mode", steps1to8, -1, {kFound, 7, 8}},
+      {"steps 1-8, any negative is last", steps1to8, -7, {kFound, 7, 8}},
+      {"steps 4 then 3, last mode", steps4then3, -1, {kFound, 2, 6}},
+      {"cycle without records", empty_cycle, 1, {kFound, 1, 0}},
+      {"last cycle without records", empty_cycle, -1, {kFound, 1, 0}},
+      {"last cycle ends at the end of the file",
+       unended_last,
+       -1,
+       {kFound, 1, 2}},
+      {"step 0 in last mode", step0_first, -1, {kNoCycle, -1, kUnset}},
+      {"last cycle above 100 is passed on",
+       last_above_100,
+       -1,
+       {kFound, 101, 3}},
+      {"empty file", empty, -1, {kNoCycle, -1, kUnset}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,11 +249,11 @@ TEST_F(ResultsFileTest, CycleSelection) {
   // The loading pass takes the cycles found.
   EXPECT_EQ(row(load(steps1to8, 7, 10, 8).idelem, 4),
             (std::vector<int32_t>{801, 802, 803, 804, 805, 806, 807, 808}));
-  EXPECT_EQ(load(steps4then3, 2, 10, 6).status, 0);
+  EXPECT_EQ(load(steps4then3, 2, 10, 6).status, kFound);
   EXPECT_EQ(row(load(unended_last, 1, 10, 2).idelem, 4),
             (std::vector<int32_t>{7, 8}));
-  EXPECT_EQ(load(steps1to8, 8, 10, 1).status, plat::kEndOfFile);
-  EXPECT_EQ(load(no_step, 0, 10, 1).status, plat::kEndOfFile);
+  EXPECT_EQ(load(steps1to8, 8, 10, 1).status, kNoStep);
+  EXPECT_EQ(load(no_step, 0, 10, 1).status, kNoStep);
 }
 
 TEST_F(ResultsFileTest, LinesOutsideGroupsAndIgnoredLines) {
@@ -278,10 +303,10 @@ TEST_F(ResultsFileTest, LinesOutsideGroupsAndIgnoredLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Counted counted = count(c.file, 0);
-    ASSERT_EQ(counted.status, 0);
+    ASSERT_EQ(counted.status, kFound);
     ASSERT_EQ(counted.numel, static_cast<int32_t>(c.ids.size()));
     const Loaded l = load(c.file, 0, 10, counted.numel);
-    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(l.status, kFound);
     EXPECT_EQ(row(l.idelem, 4), c.ids);
     EXPECT_EQ(row(l.idelem, 2), c.types);
     EXPECT_EQ(row(l.idelem, 3), std::vector<int32_t>(c.ids.size(), 5));
@@ -292,7 +317,7 @@ TEST_F(ResultsFileTest, ColumnNineIsNeverRead) {
   const std::string file = step(1) + group(1) + "     1015        0.75\n" +
                            "     102X  0.25\n" + kEnd;
   const Loaded l = load(file, 0, 10, 2);
-  EXPECT_EQ(l.status, 0);
+  EXPECT_EQ(l.status, kFound);
   EXPECT_EQ(l.idelem, (std::vector<int32_t>{1, 1, 7, 101, 2, 1, 2, 102}));
 }
 
@@ -300,10 +325,10 @@ TEST_F(ResultsFileTest, StepLineInsideAGroupIsAnElementRecord) {
   const std::string file = step(1) + group(1) + rec(1, "0.5") + step(2) +
                            group(2) + rec(2, "0.5") + kEnd;
   const Counted c = count(file, 0);
-  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.status, kFound);
   EXPECT_EQ(c.numel, 3);
   const Loaded l = load(file, 0, 10, 3);
-  EXPECT_EQ(l.status, plat::kBadNumber);
+  EXPECT_EQ(l.status, failed(plat::kBadNumber));
   EXPECT_EQ(std::vector<int32_t>(l.idelem.begin(), l.idelem.begin() + 4),
             (std::vector<int32_t>{1, 1, 5, 1}));  // stored before the failure
   EXPECT_EQ(l.idelem[4], kUnset);
@@ -316,11 +341,11 @@ TEST_F(ResultsFileTest, DuplicateStepNumbersInLastMode) {
                                  rec(2, "0.2") + kEnd + step(3) + group(1) +
                                  rec(3, "0.8") + rec(4, "0.9") + kEnd;
   int32_t idc = -1;
-  int32_t st = kUnset;
+  ResultsStatus st;
   Loaded l = both(same_count, idc, 10, st);
-  EXPECT_EQ(st, 0);
+  EXPECT_EQ(st, kFound);
   EXPECT_EQ(idc, 2);
-  EXPECT_EQ(l.status, 0);
+  EXPECT_EQ(l.status, kFound);
   EXPECT_EQ(row(l.idelem, 4), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(row(l.idelem, 3), (std::vector<int32_t>{1, 2}));
 
@@ -329,8 +354,8 @@ TEST_F(ResultsFileTest, DuplicateStepNumbersInLastMode) {
       group(1) + rec(3, "0.8") + rec(4, "0.9") + rec(5, "0.9") + kEnd;
   idc = -1;
   l = both(later_longer, idc, 10, st);
-  EXPECT_EQ(st, 0);
-  EXPECT_EQ(l.status, 1);
+  EXPECT_EQ(st, kFound);
+  EXPECT_EQ(l.status, kOtherCount);
   EXPECT_EQ(l.idelem, (std::vector<int32_t>{1, 1, 1, 1, 2, 1, 2, 2, kUnset,
                                             kUnset, kUnset, kUnset}));
 
@@ -339,8 +364,8 @@ TEST_F(ResultsFileTest, DuplicateStepNumbersInLastMode) {
                                     step(3) + group(1) + rec(4, "0.8") + kEnd;
   idc = -1;
   l = both(later_shorter, idc, 10, st);
-  EXPECT_EQ(st, 0);
-  EXPECT_EQ(l.status, 1);  // counted 3, stored only the first
+  EXPECT_EQ(st, kFound);
+  EXPECT_EQ(l.status, kOtherCount);  // counted 3, stored only the first
   EXPECT_EQ(l.idelem, (std::vector<int32_t>{1, 1, 1, 1}));
 }
 
@@ -348,13 +373,14 @@ TEST_F(ResultsFileTest, FieldsThatDoNotRead) {
   const std::string cycle0 = step(1) + group(1) + rec(1, "0.5") + kEnd;
   // A malformed STEP after the wanted cycle's end is never read by number.
   const std::string bad_step_after = cycle0 + "STEP  x\n";
-  EXPECT_EQ(count(bad_step_after, 0).status, 0);
+  EXPECT_EQ(count(bad_step_after, 0).status, kFound);
   const Counted last = count(bad_step_after, -1);
-  EXPECT_EQ(last.status, plat::kBadNumber);
+  EXPECT_EQ(last.status, failed(plat::kBadNumber));
   EXPECT_EQ(last.idc, -1);
   EXPECT_EQ(last.numel, kUnset);
-  EXPECT_EQ(load("STEP 1.5\n" + cycle0, 0, 10, 1).status, plat::kBadNumber);
-  EXPECT_EQ(count(step(1) + "STEP99999999\n" + cycle0, 0).status, 0);
+  EXPECT_EQ(load("STEP 1.5\n" + cycle0, 0, 10, 1).status,
+            failed(plat::kBadNumber));
+  EXPECT_EQ(count(step(1) + "STEP99999999\n" + cycle0, 0).status, kFound);
   // A step number beyond six columns is cut there: STEP 1234567 is step
   // 123456.
   EXPECT_EQ(
@@ -378,9 +404,10 @@ TEST_F(ResultsFileTest, FieldsThatDoNotRead) {
   for (const auto& c : loading_fails) {
     SCOPED_TRACE(c.what);
     const Counted counted = count(c.file, 0);
-    EXPECT_EQ(counted.status, 0);
+    EXPECT_EQ(counted.status, kFound);
     const Loaded l = load(c.file, 0, 10, counted.numel);
-    EXPECT_GT(l.status, 0);
+    EXPECT_EQ(l.status.outcome, ResultsOutcome::kReadFailed);
+    EXPECT_GT(l.status.error, 0);
   }
 }
 
@@ -388,17 +415,15 @@ TEST_F(ResultsFileTest, TableNeverGetsMoreThanNumelRecords) {
   const std::string file =
       step(1) + group(1) + rec(1, "0.5") + rec(2, "0.5") + rec(3, "0.5") + kEnd;
   const Loaded fewer = load(file, 0, 10, 2);  // exact-size table
-  EXPECT_EQ(fewer.status, 1);
+  EXPECT_EQ(fewer.status, kOtherCount);
   EXPECT_EQ(row(fewer.idelem, 4), (std::vector<int32_t>{1, 2}));
   const Loaded more = load(file, 0, 10, 4);
-  EXPECT_EQ(more.status, 1);
+  EXPECT_EQ(more.status, kOtherCount);
   EXPECT_EQ(row(more.idelem, 4), (std::vector<int32_t>{1, 2, 3, kUnset}));
   // A table smaller than numel records is not written past its end.
   auto input = open(file);
   std::vector<int32_t> small(4, kUnset);
-  int32_t status = kUnset;
-  stvsrd(*input, 0, 10, 3, small, status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(stvsrd(*input, 0, 10, 3, small), kFound);
   EXPECT_EQ(small, (std::vector<int32_t>{1, 1, 5, 1}));
 }
 
@@ -410,18 +435,18 @@ TEST_F(ResultsFileTest, FailedReadReturnsItsStatus) {
     fs_.read_failure["model.DNS"] = {at, 77};
     fs_.reads.clear();
     const Counted c = count(file, 0);
-    EXPECT_EQ(c.status, 77);
+    EXPECT_EQ(c.status, failed(77));
     EXPECT_EQ(c.idc, 0);
     EXPECT_EQ(c.numel, kUnset);
     fs_.reads.clear();
     const Loaded l = load(file, 0, 10, 2);
-    EXPECT_EQ(l.status, 77);
+    EXPECT_EQ(l.status, failed(77));
     // Records read before the failure stay.
     EXPECT_EQ(l.idelem[3], at > 3 ? 1 : kUnset);
   }
   fs_.read_failure.clear();
   fs_.reads.clear();
-  EXPECT_EQ(load(file, 0, 10, 2).status, 0);
+  EXPECT_EQ(load(file, 0, 10, 2).status, kFound);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/file.h"
+#include "stratavis/bulk_section.h"
 
 namespace stratavis {
 
@@ -17,10 +18,10 @@ namespace stratavis {
 //   psize    in   number of entries of idprop
 //   idprop   in   the new-property table, ordered by new identifier (row 2)
 //   nlevels  in   number of density levels, 1..10
-//   status   out  0 at "ENDDATA", -1 at the end of the file, positive on a
-//                 failed read (no level groups and no "ENDDATA" then)
-void stvspp(plat::InputFile& input, plat::OutputFile& deck, int32_t psize,
-            std::span<const int32_t> idprop, int32_t nlevels, int32_t& status);
+//   returns       how the pass ended: at "ENDDATA", at the end of the file,
+//                 or on a failed read (no level groups and no "ENDDATA" then)
+PassStatus stvspp(plat::InputFile& input, plat::OutputFile& deck, int32_t psize,
+                  std::span<const int32_t> idprop, int32_t nlevels);
 
 // stvsnp: writes one copy of a property card's first line for every new
 // identifier made from its identifier, each after a "$HMNAME COMP" and a

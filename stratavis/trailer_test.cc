@@ -173,9 +173,7 @@ TEST(Trailer, ThirdPassCopiesBulkPropertyCardsOnly) {
   ASSERT_EQ(fs.open_input("in", in), 0);
   Deck d;
   std::vector<int32_t> idprop = {1, 13, 4};
-  int32_t status = 9;
-  stvspp(*in, *d.out, 1, idprop, 2, status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(stvspp(*in, *d.out, 1, idprop, 2).outcome, PassOutcome::kEndData);
   std::vector<std::string> l = d.lines();
   ASSERT_EQ(l.size(), 6u + 4u + 1u);
   EXPECT_EQ(l[2], "PSHELL        13");
@@ -189,8 +187,7 @@ TEST(Trailer, ThirdPassCopiesBulkPropertyCardsOnly) {
     std::unique_ptr<plat::InputFile> f;
     ASSERT_EQ(fs.open_input(name, f), 0);
     Deck e;
-    stvspp(*f, *e.out, 0, {}, 1, status);
-    EXPECT_EQ(status, -1);
+    EXPECT_EQ(stvspp(*f, *e.out, 0, {}, 1).outcome, PassOutcome::kEndOfFile);
     EXPECT_EQ(e.lines().size(), std::string(name) == "in2" ? 3u : 0u);
   }
 }

@@ -2,6 +2,8 @@
 // whole line gives, for every kind the pass looks for, and the line as read
 // comes back unchanged; from a disk file (lines left in the reader's
 // buffer) and from memory (lines copied) alike.
+#include "stratavis/bulk_section.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,7 +21,6 @@
 #include "platform/text.h"
 #include "stratavis/card_line.h"
 #include "stratavis/card_types.h"
-#include "stratavis/first_pass.h"
 
 namespace stratavis {
 namespace {
@@ -64,10 +65,8 @@ void check_file(plat::FileSystem& fs, const std::string& name,
 
     CardLine card;
     std::string_view got_as_read;
-    int32_t status = 0;
-    const CardKind got =
-        read_bulk_line(*f, card, initials, got_as_read, status);
-    ASSERT_EQ(status, plat::kOk);
+    CardKind got = CardKind::kEndData;
+    ASSERT_EQ(read_bulk_line(*f, card, initials, got, got_as_read), plat::kOk);
     ASSERT_LE(got_as_read.size(), static_cast<std::size_t>(kCardColumns));
     std::string padded(got_as_read);
     padded.resize(kCardColumns, ' ');
@@ -86,12 +85,12 @@ void check_file(plat::FileSystem& fs, const std::string& name,
   }
   std::string_view rest;
   CardLine card;
-  int32_t status = 0;
-  EXPECT_EQ(read_bulk_line(*f, card, "CP", rest, status), CardKind::kOther);
-  EXPECT_EQ(status, plat::kEndOfFile);
+  CardKind kind = CardKind::kEndData;
+  EXPECT_EQ(read_bulk_line(*f, card, "CP", kind, rest), plat::kEndOfFile);
+  EXPECT_EQ(kind, CardKind::kOther);
 }
 
-TEST(BulkLines, KindAsNormalisingTheWholeLineGives) {
+TEST(BulkSection, KindAsNormalisingTheWholeLineGives) {
   const std::vector<std::string> lines = random_lines();
   std::string content;
   for (const std::string& l : lines) content += l + "\n";

@@ -1,0 +1,93 @@
+#include "stratavis/element_search.h"
+
+#include <algorithm>
+#include <new>
+
+#include "general/general.h"
+
+namespace stratavis {
+
+ElementSearch::ElementSearch(std::span<const int32_t> idelem, int32_t numel)
+    : idelem_(idelem), table_(idelem), numel_(numel) {
+  usable_ = numel >= 1 && table_.records() >= static_cast<std::size_t>(numel);
+  if (!usable_) return;
+  const auto count = static_cast<std::size_t>((numel - 1) / kSpacing + 1);
+  // Without the memory the search still works, only more slowly.
+  samples_.reset(new (std::nothrow) int32_t[count]);
+  if (!samples_) return;
+  sample_count_ = count;
+  for (std::size_t j = 0; j < count; ++j) {
+    samples_[j] = key(static_cast<int32_t>(j) * kSpacing + 1);
+  }
+}
+
+int32_t ElementSearch::find(int32_t jel) {
+  if (!usable_) return 0;  // qv0431 finds nothing in such a table either
+  // The table being in order, the lowest record with jel, if there is one,
+  // is the first record whose key is not below jel. Elements mostly come in
+  // the order of their identifiers: that record is then one of the few
+  // after the finger, a record whose key is below jel.
+  if (finger_ >= 1 && key(finger_) < jel) {
+    // Gallop: records finger_ + 1, + 2, + 4, ... up to kReach.
+    int32_t lo = finger_;  // key(lo) < jel
+    int32_t hi = lo;
+    for (int32_t step = 1; step <= kReach; step *= 2) {
+      hi = numel_ - finger_ > step ? finger_ + step : numel_;
+      if (key(hi) >= jel || hi == numel_) break;
+      lo = hi;
+    }
+    if (key(hi) >= jel) {
+      while (hi - lo > 1) {  // key(lo) < jel <= key(hi)
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (key(mid) < jel) {
+          lo = mid;
+        } else {
+          hi = mid;
+        }
+      }
+      if (key(hi) != jel) {
+        finger_ = lo;
+        return 0;
+      }
+      finger_ = hi;
+      return hi;
+    }
+    if (hi == numel_) {  // every key is below jel
+      finger_ = numel_;
+      return 0;
+    }
+  }
+  // Otherwise narrow the table to the stretch that holds that record: the
+  // samples below jel end just before it. qv0431 searches the stretch.
+  int32_t first = 1;
+  int32_t count = numel_;
+  if (sample_count_ > 0) {
+    const int32_t* samples = samples_.get();
+    const auto below = static_cast<int32_t>(
+        std::lower_bound(samples, samples + sample_count_, jel) - samples);
+    if (below == 0) {
+      count = 1;  // key(1) is not below jel
+    } else {
+      first = (below - 1) * kSpacing + 2;  // after the last sample below jel
+      count = std::min(kSpacing, numel_ - first + 1);
+      if (count < 1) {  // every key is below jel
+        finger_ = numel_;
+        return 0;
+      }
+    }
+  }
+  int32_t ic = 0;
+  constexpr int32_t kWidth = ElementTable<>::kWidth;
+  general::qv0431(
+      idelem_.subspan(static_cast<std::size_t>(first - 1) * std::size_t{kWidth},
+                      static_cast<std::size_t>(count) * std::size_t{kWidth}),
+      kWidth, count, ElementTable<>::kIdRow, jel, ic);
+  if (ic == 0) {
+    if (first > 1) finger_ = first - 1;  // a key below jel
+    return 0;
+  }
+  finger_ = first - 1 + ic;
+  return finger_;
+}
+
+}  // namespace stratavis
