@@ -49,20 +49,13 @@ void davesta(std::span<const double> values, int32_t n, std::span<double> dave,
   const std::size_t count = checked_count(
       "davesta", n,
       std::min(values.size(), std::min(dave.size(), dsdev.size())));
+  // S, m and B are the sums of the two responses themselves: B is the same
+  // for every j, so the deviation s is formed once.
+  double m = 0.0;
+  double s = 0.0;
+  avesta(values, n, m, s);
   const double dn = static_cast<double>(n);
-  double sum = 0.0;
-  for (std::size_t i = 0; i < count; ++i) sum += values[i];
-  const double m = sum / dn;
   const double r = 1.0 / dn;
-
-  // B, the variance: the same for every j, so formed once.
-  double variance = 0.0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const double d = m - values[i];
-    const double square = d * d;
-    variance += square / dn;
-  }
-  const double s = std::sqrt(variance);
 
   // A for value j is the sum over i of (((m - x(i)) * 2) * (r - e(i))) / n,
   // e being the indicator of j. For every i other than j the term is
