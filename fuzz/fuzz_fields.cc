@@ -7,8 +7,8 @@
 // strtof, which round correctly). write_int must match printf's digits,
 // right-justified, or asterisks when they do not fit, and read back.
 // format_real20 must give 20 characters in the fixed layout, equal to
-// printf's 14 significant digits, which read back (read_double) to the
-// value rounded to 14 digits.
+// printf's 14 significant digits, which read back (read_double, with an E
+// before a three-digit exponent) to the value rounded to 14 digits.
 //
 // Input: 18 bytes of header, then the field text.
 //   bytes 0-7   an integer for write_int
@@ -66,8 +66,10 @@ std::optional<int32_t> ref_read_int(std::string_view field) {
 }
 
 // The field as C text for strtod/strtof: "[-]digits[.digits]e[-]digits",
-// or nothing when the rules refuse it. An all-blank field is "0".
-std::optional<std::string> ref_real_text(std::string_view field) {
+// or nothing when the rules refuse it. An all-blank field is "0". `wide`:
+// the density's rules, under which Q introduces an exponent too, and so
+// does a sign alone; otherwise only E and D.
+std::optional<std::string> ref_real_text(std::string_view field, bool wide) {
   const std::string s = compact(field);
   if (s.empty()) return std::string("0");
   std::string out;
@@ -92,11 +94,12 @@ std::optional<std::string> ref_real_text(std::string_view field) {
   if (!digits) return std::nullopt;
   if (i == s.size()) return out;
   const char c = s[i];
-  if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
+  if (c == 'E' || c == 'e' || c == 'D' || c == 'd' ||
+      (wide && (c == 'Q' || c == 'q'))) {
     ++i;
     out.push_back('e');
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) out.push_back(s[i++]);
-  } else if (c == '+' || c == '-') {
+  } else if (wide && (c == '+' || c == '-')) {
     out.push_back('e');
     out.push_back(s[i++]);
   } else {
@@ -127,19 +130,34 @@ void check_readers(std::string_view field) {
     FUZZ_CHECK(i == 12345);  // set only on success
   }
 
-  const std::optional<std::string> rt = ref_real_text(field);
-  double d = 0;
-  const int double_status = plat::read_double(field, d);
+  // A float (a density), beyond its range an infinity.
+  const std::optional<std::string> rf = ref_real_text(field, true);
   float f = 0;
   const int float_status = plat::read_float(field, f);
-  FUZZ_CHECK((double_status == plat::kOk) == rt.has_value());
-  FUZZ_CHECK((float_status == plat::kOk) == rt.has_value());
-  if (!rt) {
-    FUZZ_CHECK(double_status > 0 && float_status > 0);
+  FUZZ_CHECK((float_status == plat::kOk) == rf.has_value());
+  if (rf) {
+    FUZZ_CHECK(same_bits(f, std::strtof(rf->c_str(), nullptr)));
+  } else {
+    FUZZ_CHECK(float_status > 0);
+  }
+
+  // A double (a design-variable value): beyond its range a failed read.
+  const std::optional<std::string> rd = ref_real_text(field, false);
+  double d = -7;
+  const int double_status = plat::read_double(field, d);
+  if (!rd) {
+    FUZZ_CHECK(double_status == plat::kBadNumber);
+    FUZZ_CHECK(d == -7);
     return;
   }
-  FUZZ_CHECK(same_bits(d, std::strtod(rt->c_str(), nullptr)));
-  FUZZ_CHECK(same_bits(f, std::strtof(rt->c_str(), nullptr)));
+  const double want = std::strtod(rd->c_str(), nullptr);
+  if (std::isinf(want)) {
+    FUZZ_CHECK(double_status == plat::kRealOverflow);
+    FUZZ_CHECK(d == -7);
+    return;
+  }
+  FUZZ_CHECK(double_status == plat::kOk);
+  FUZZ_CHECK(same_bits(d, want));
   // Whatever reads as an integer reads as the same real.
   if (ri) FUZZ_CHECK(d == static_cast<double>(*ri));
 }
@@ -197,9 +215,12 @@ void check_format_real20(double value) {
   if (exponent.size() == 3) expected.push_back('E');
   expected += exponent;
   FUZZ_CHECK(text == expected);
-  // Read back: the value rounded to 14 significant digits.
+  // Read back: the value rounded to 14 significant digits. A design-variable
+  // field needs the letter before a three-digit exponent.
+  std::string field(text);
+  if (field[16] != 'E') field.insert(16, 1, 'E');
   double back = 0;
-  FUZZ_CHECK(plat::read_double(text, back) == plat::kOk);
+  FUZZ_CHECK(plat::read_double(field, back) == plat::kOk);
   FUZZ_CHECK(same_bits(back, std::strtod(buf, nullptr)));
   // And that rounded value comes out the same again.
   FUZZ_CHECK(plat::format_real20(back) == out);

@@ -54,9 +54,12 @@ bool number_line(const std::string& line) {
   if (line == std::string(17, ' ') + "NaN") return true;
   if (line == std::string(12, ' ') + "Infinity") return true;
   if (line == std::string(11, ' ') + "-Infinity") return true;
+  // A three-digit exponent stands without its E.
+  std::string field(line);
+  if (field[16] != 'E') field.insert(16, 1, 'E');
   double v = 0;
   return (line[0] == ' ' || line[0] == '-') && line[2] == '.' &&
-         plat::read_double(line, v) == plat::kOk;
+         plat::read_double(field, v) == plat::kOk;
 }
 
 // One run of the program on the file system (nullptr: the disk); gives

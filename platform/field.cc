@@ -56,8 +56,18 @@ struct RealText {
   std::size_t size = 0;
 };
 
+// What sets the kinds of real apart: the exponents a field may carry and
+// what a value beyond the range of the kind reads as.
+struct RealRules {
+  // Q introduces an exponent as E and D do, and so does a sign alone.
+  bool wide_exponents;
+  // A value beyond the range fails the read (kRealOverflow) instead of
+  // reading as an infinity of its sign.
+  bool overflow_fails;
+};
+
 // Parses the field by the reading rules into `out`. Returns 0 or kBadNumber.
-int parse_real(std::string_view field, RealText& out) {
+int parse_real(std::string_view field, RealRules rules, RealText& out) {
   enum class At { kStart, kMantissa, kExponentStart, kExponent };
   At at = At::kStart;
   bool point = false;
@@ -100,12 +110,12 @@ int parse_real(std::string_view field, RealText& out) {
           continue;
         }
         if (!mantissa_digits) return kBadNumber;
-        if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' ||
-            c == 'q') {
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd' ||
+            (rules.wide_exponents && (c == 'Q' || c == 'q'))) {
           at = At::kExponentStart;
           continue;
         }
-        if (c == '+' || c == '-') {
+        if (rules.wide_exponents && (c == '+' || c == '-')) {
           exponent_negative = (c == '-');
           at = At::kExponent;
           continue;
@@ -152,9 +162,9 @@ int parse_real(std::string_view field, RealText& out) {
 }
 
 template <typename Real>
-int read_real(std::string_view field, Real& value) {
+int read_real(std::string_view field, RealRules rules, Real& value) {
   RealText t;
-  int status = parse_real(field, t);
+  int status = parse_real(field, rules, t);
   if (status != kOk) return status;
   if (t.all_blank) {
     value = 0;
@@ -164,8 +174,9 @@ int read_real(std::string_view field, Real& value) {
   auto r =
       std::from_chars(t.text, t.text + t.size, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
-    v = (t.nonzero && t.shift > 0) ? std::numeric_limits<Real>::infinity()
-                                   : Real{0};
+    const bool overflow = t.nonzero && t.shift > 0;
+    if (overflow && rules.overflow_fails) return kRealOverflow;
+    v = overflow ? std::numeric_limits<Real>::infinity() : Real{0};
   } else if (r.ec != std::errc()) {
     return kBadNumber;
   }
@@ -176,11 +187,11 @@ int read_real(std::string_view field, Real& value) {
 }  // namespace
 
 int read_float(std::string_view field, float& value) {
-  return read_real(field, value);
+  return read_real(field, RealRules{true, false}, value);
 }
 
 int read_double(std::string_view field, double& value) {
-  return read_real(field, value);
+  return read_real(field, RealRules{false, true}, value);
 }
 
 void write_int(std::span<char> out, int64_t value, int min_digits) {

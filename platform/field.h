@@ -8,12 +8,12 @@
 // integer also fails (kIntegerOverflow) when its value does not fit a signed
 // 32-bit integer.
 //
-// Reals may carry a decimal point and an exponent. The exponent is
-// introduced by E, D or Q in either case, optionally followed by a sign, or
-// by a sign alone (5.0-1 is 0.5); at least one exponent digit must follow.
-// Without a decimal point the digits are a whole number. A value beyond the
-// range of its type reads as an infinity of its sign; one below the smallest
-// subnormal as a zero of its sign. Words such as INF or NAN are not numbers.
+// Reals may carry a decimal point and an exponent, introduced by E or D in
+// either case and optionally followed by a sign; at least one exponent digit
+// must follow. Without a decimal point the digits are a whole number. A
+// value below the smallest subnormal of its type reads as a zero of its
+// sign. Words such as INF or NAN are not numbers. The two kinds of real
+// differ beyond that (read_float, read_double).
 #ifndef PLATFORM_FIELD_H_
 #define PLATFORM_FIELD_H_
 
@@ -28,11 +28,16 @@ namespace plat {
 // set only on success.
 int read_int(std::string_view field, int32_t& value);
 
-// Reads a single-precision real: the float nearest to the decimal text,
-// rounded once from the decimal digits (not through a double).
+// Reads a single-precision real (a density): the float nearest to the
+// decimal text, rounded once from the decimal digits (not through a
+// double). Q introduces an exponent too, and so does a sign alone (5.0-1 is
+// 0.5); a value beyond the float range reads as an infinity of its sign.
 int read_float(std::string_view field, float& value);
 
-// Reads a double-precision real, the double nearest to the decimal text.
+// Reads a double-precision real (a design-variable value), the double
+// nearest to the decimal text. Only E and D introduce an exponent, so Q or
+// a sign alone (5.0-1) fails (kBadNumber); a value beyond the double range
+// fails too (kRealOverflow).
 int read_double(std::string_view field, double& value);
 
 // Writes `value` right-justified into all of `out`, blank-filled on the left,

@@ -95,19 +95,50 @@ TEST(ReadFloat, NearestFloatFromTheDecimalText) {
   EXPECT_EQ(v, 1.0f);
 }
 
+// A design-variable value: E or D exponents only, and no infinity.
 TEST(ReadDouble, Values) {
-  double v = 0;
-  ASSERT_EQ(read_double("0.1", v), kOk);
-  EXPECT_EQ(v, 0.1);
-  ASSERT_EQ(read_double("  -1.25D+02", v), kOk);
-  EXPECT_EQ(v, -125.0);
-  ASSERT_EQ(read_double("4.9406564584124654E-324", v), kOk);
-  EXPECT_EQ(v, std::numeric_limits<double>::denorm_min());
-  ASSERT_EQ(read_double("1E999999999999999", v), kOk);
-  EXPECT_TRUE(std::isinf(v));
-  ASSERT_EQ(read_double("0000000000000000000000000000000000000000001", v), kOk);
-  EXPECT_EQ(v, 1.0);
-  EXPECT_EQ(read_double("abc", v), kBadNumber);
+  struct Case {
+    const char* field;
+    double value;
+  } cases[] = {
+      {"", 0.0},
+      {"0.1", 0.1},
+      {"  -1.25D+02", -125.0},
+      {"1.5d2", 150.0},
+      {"2e-1", 0.2},
+      {"3E+0", 3.0},
+      {"7", 7.0},
+      {"4.9406564584124654E-324", std::numeric_limits<double>::denorm_min()},
+      {"1.7976931348623157E308", std::numeric_limits<double>::max()},
+      {"1E-400", 0.0},
+      {"0000000000000000000000000000000000000000001", 1.0},
+  };
+  for (const Case& c : cases) {
+    double v = -99;
+    EXPECT_EQ(read_double(c.field, v), kOk) << c.field;
+    EXPECT_EQ(v, c.value) << c.field;
+  }
+  struct Bad {
+    const char* field;
+    int status;
+  } bad[] = {
+      {"abc", kBadNumber},
+      {"5.0-1", kBadNumber},  // a sign alone is no exponent here
+      {"5.0+1", kBadNumber},
+      {"3Q0", kBadNumber},
+      {"3q+1", kBadNumber},
+      {"1E", kBadNumber},
+      {"INF", kBadNumber},
+      {"1E309", kRealOverflow},
+      {"-1.8D308", kRealOverflow},
+      {"1E999999999999999", kRealOverflow},
+      {"1E400", kRealOverflow},
+  };
+  for (const Bad& c : bad) {
+    double v = -99;
+    EXPECT_EQ(read_double(c.field, v), c.status) << c.field;
+    EXPECT_EQ(v, -99) << c.field;  // set only on success
+  }
 }
 
 std::string written(int width, int64_t value, int min_digits = 1) {

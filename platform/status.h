@@ -16,6 +16,8 @@ inline constexpr int kEndOfFile = -1;
 inline constexpr int kBadNumber = 5010;
 // An integer field holds a value beyond the signed 32-bit range.
 inline constexpr int kIntegerOverflow = 5011;
+// A double-precision real field holds a value beyond the double range.
+inline constexpr int kRealOverflow = 5012;
 
 }  // namespace plat
 

@@ -270,9 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"FourEqual", "2.5\n2.5\n2.5\n2.5\n",
                   lines({" 2.5000000000000E+00", kZero})},
         // No values: the mean 0 / 0 is not a number, the deviation 0.
-        ValueCase{"EmptyFile", "", lines({kNaN, kZero})},
-        ValueCase{"BeyondRange", "1e400\n1\n",
-                  lines({"            Infinity", kNaN})}),
+        ValueCase{"EmptyFile", "", lines({kNaN, kZero})}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(QvuserTest, DerivativesOfOneToFour) {
@@ -373,6 +371,26 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         {"dv", "rs"},
                         io_message("    5010"),
+                        "r:dv\n"},
+        // Only E and D introduce an exponent.
+        ReadFailureCase{"SignAloneAsExponent",
+                        "1\n5.0-1\n",
+                        "",
+                        {"dv", "rs"},
+                        io_message("    5010"),
+                        "r:dv\n"},
+        ReadFailureCase{"QExponent",
+                        "1\n5.0Q-1\n",
+                        "",
+                        {"dv", "rs"},
+                        io_message("    5010"),
+                        "r:dv\n"},
+        // A value beyond the double range is no number to respond with.
+        ReadFailureCase{"BeyondRange",
+                        "1e400\n1\n",
+                        "",
+                        {"dv", "rs"},
+                        io_message("    5012"),
                         "r:dv\n"},
         // The third read of the design-variable file fails with status 5.
         ReadFailureCase{"ReadStatus",
