@@ -72,18 +72,35 @@ void davesta(std::span<const double> values, int32_t n, std::span<double> dave,
   }
   if (s == 0.0) {
     // No tolerance: only an exact zero deviation gives zero derivatives.
-    for (std::size_t j = 0; j < count; ++j) dsdev[j] = 0.0;
+    std::fill_n(dsdev.begin(), count, 0.0);
   } else {
     const double half_over_s = 0.5 / s;
     const double r_minus_one = r - 1.0;
+    // The sums of kChains consecutive j are formed side by side: each is
+    // still its own chain of additions in index order, but the chains do
+    // not wait for one another, and the terms after the last of the j are
+    // read once for all of them.
+    constexpr std::size_t kChains = 4;
     double before_j = 0.0;
-    for (std::size_t j = 0; j < count; ++j) {
-      const double twice = (m - values[j]) * 2.0;
-      const double product = twice * r_minus_one;
-      double a = before_j + product / dn;
-      for (std::size_t i = j + 1; i < count; ++i) a += dave[i];
-      dsdev[j] = a * half_over_s;
-      before_j += dave[j];
+    for (std::size_t j0 = 0; j0 < count; j0 += kChains) {
+      const std::size_t chains = std::min(kChains, count - j0);
+      double a[kChains] = {};
+      for (std::size_t k = 0; k < chains; ++k) {
+        const std::size_t j = j0 + k;
+        const double twice = (m - values[j]) * 2.0;
+        const double product = twice * r_minus_one;
+        a[k] = before_j + product / dn;
+        // The terms after j that come before the common part.
+        for (std::size_t i = j + 1; i < j0 + chains; ++i) a[k] += dave[i];
+        before_j += dave[j];
+      }
+      for (std::size_t i = j0 + chains; i < count; ++i) {
+        const double term = dave[i];
+        for (std::size_t k = 0; k < kChains; ++k) a[k] += term;
+      }
+      for (std::size_t k = 0; k < chains; ++k) {
+        dsdev[j0 + k] = a[k] * half_over_s;
+      }
     }
   }
   for (std::size_t i = 0; i < count; ++i) dave[i] = r;

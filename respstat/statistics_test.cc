@@ -181,7 +181,7 @@ TEST(Statistics, DerivativesAgreeBitForBitWithTermsFormedAnew) {
   const std::vector<double> scales = {1.0,    1e-3,   1e150, 1e200,
                                       1e-160, 1e-310, 0.0};
   int cases = 0;
-  for (std::size_t n : {1u, 2u, 3u, 5u, 17u, 64u, 333u}) {
+  for (std::size_t n : {1u, 2u, 3u, 4u, 5u, 8u, 17u, 64u, 333u}) {
     for (double scale : scales) {
       for (int kind = 0; kind < 3; ++kind) {
         std::vector<double> x(n);
@@ -204,7 +204,7 @@ TEST(Statistics, DerivativesAgreeBitForBitWithTermsFormedAnew) {
       }
     }
   }
-  EXPECT_EQ(cases, 7 * 7 * 3);
+  EXPECT_EQ(cases, 9 * 7 * 3);
 }
 
 }  // namespace
