@@ -123,6 +123,32 @@ void BM_StableSort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+// A new-property table of n records (old identifier, new identifier, level
+// flag; keyed on row 2) as the second pass leaves it for ten entries a
+// property card: the first tenth filled, in the order of the element cards,
+// which mostly follow their properties, the rest never filled and zero.
+void BM_PropertyTable(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  std::vector<int32_t> input(static_cast<std::size_t>(n) * 3);
+  std::mt19937 random(2433);
+  for (int32_t i = 0; i < n / 10; ++i) {
+    const int32_t pid = i + 1 + static_cast<int32_t>(random() % 8);
+    const auto level = static_cast<int32_t>(random() % 10);
+    const auto at = static_cast<std::size_t>(i) * 3;
+    input[at] = pid;
+    input[at + 1] = pid * 10 + level;
+    input[at + 2] = level + 1;
+  }
+  std::vector<int32_t> table(input.size());
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), table.begin());
+    general::qv0433(table, 3, n, 2);
+    benchmark::DoNotOptimize(table.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 void Sizes(benchmark::internal::Benchmark* b, int64_t largest) {
   for (int64_t order : {kAscending, kGroupsInterleaved, kShuffled}) {
     for (int64_t n = 1000; n <= largest; n *= 10) b->Args({n, order});
@@ -135,6 +161,12 @@ void UpToOneMillion(benchmark::internal::Benchmark* b) { Sizes(b, 1000000); }
 BENCHMARK(BM_Qv0433)->Apply(UpToTenMillion);
 BENCHMARK(BM_StableSort)->Apply(UpToTenMillion);
 BENCHMARK(BM_ChunkAfterChunk)->Apply(UpToOneMillion);
+BENCHMARK(BM_PropertyTable)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->ArgName("n")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -324,6 +324,39 @@ TEST_F(Qv0433Test, ChunkedOrderMatchesChunkAfterChunkMerges) {
   }
 }
 
+// Records identical in every integer may stand in either order; where a
+// record differs in a row other than the key, the order of equal keys must
+// still be that of the chunk-after-chunk merges. Tables filled from their
+// start and zero beyond, as the new-property table is, and tables of few
+// distinct records.
+TEST_F(Qv0433Test, ChunkedOrderWithIdenticalRecordsMatches) {
+  std::mt19937 rng(4433);
+  for (int32_t n : {1999, 4000, 30001, 61234}) {
+    for (int trial = 0; trial < 4; ++trial) {
+      SCOPED_TRACE(testing::Message() << "n=" << n << " trial=" << trial);
+      std::vector<int32_t> t(static_cast<std::size_t>(n) * 3, 0);
+      std::uniform_int_distribution<int32_t> bit(0, 1);
+      std::uniform_int_distribution<int32_t> few(-1, 2);
+      const int32_t filled = trial == 0 ? n / 10 : n;
+      for (int32_t r = 0; r < filled; ++r) {
+        const auto at = static_cast<std::size_t>(r) * 3;
+        if (trial == 0) {  // distinct new identifiers, then zeros
+          t[at] = r + 1;
+          t[at + 1] = (r + 1) * 10 + r % 7;
+          t[at + 2] = 1 + r % 7;
+        } else {  // one row differing now and then
+          t[at + 1] = trial == 1 ? few(rng) : 0;
+          t[at + 2] = (rng() % (trial == 3 ? 5000 : 50)) == 0 ? bit(rng) : 0;
+        }
+      }
+      std::vector<int32_t> want = t;
+      chunked_reference(want, 3, n, 2);
+      qv0433(t, 3, n, 2);
+      ASSERT_EQ(t, want);
+    }
+  }
+}
+
 // Without memory for the merge buffer the chunks are merged one after the
 // other, to the same table.
 TEST_F(Qv0433Test, ChunkedOrderWithoutMergeBufferIsTheSame) {

@@ -120,13 +120,35 @@ void merge_all(const Records<W>& r, std::size_t n,
 
 std::size_t coalesce_runs(std::span<const int32_t> table, std::size_t ndim,
                           std::size_t irow, std::span<std::size_t> starts) {
+  const std::size_t n = table.size() / ndim;
+  const int32_t* t = table.data();
+  auto key = [&](std::size_t i) { return t[i * ndim + irow - 1]; };
+  auto same = [&](std::size_t i, std::size_t j) {
+    return std::equal(t + i * ndim, t + (i + 1) * ndim, t + j * ndim);
+  };
+  // Whether the records of key k on both sides of the bound s, within the
+  // runs given before and after it, are all the record before s. If a run
+  // before holds nothing but key k too, its own bound was tested so (or
+  // its records are the first of that key): all of them are that record.
+  auto one_record = [&](std::size_t before, std::size_t s, std::size_t after) {
+    const int32_t k = key(s);
+    for (std::size_t i = s - 1; i > before && key(i - 1) == k; --i) {
+      if (!same(i - 1, s - 1)) return false;
+    }
+    for (std::size_t i = s; i < after && key(i) == k; ++i) {
+      if (!same(i, s - 1)) return false;
+    }
+    return true;
+  };
   std::size_t kept = 0;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const std::size_t s = starts[i];
-    if (kept == 0 ||
-        table[(s - 1) * ndim + irow - 1] >= table[s * ndim + irow - 1]) {
-      starts[kept++] = s;
-    }
+    const bool joins =
+        kept > 0 && (key(s - 1) < key(s) ||
+                     (key(s - 1) == key(s) &&
+                      one_record(starts[i - 1], s,
+                                 i + 1 < starts.size() ? starts[i + 1] : n)));
+    if (!joins) starts[kept++] = s;
   }
   return kept;
 }

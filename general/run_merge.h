@@ -14,10 +14,12 @@ namespace general {
 // ascending, the first 0; a run ends where the next starts, the last at the
 // end of the table. Each run is in order on the key row.
 
-// Drops the starts of runs that follow the run before them in order already
-// (its last key below their first key): such runs merge into one by
-// standing where they are. Returns how many starts are kept, at the front
-// of `starts`.
+// Drops the starts of runs that follow the run before them in order already:
+// its last key below their first key, or equal keys across the bound only
+// in records identical in all their integers, whose order cannot show (as
+// the never-filled, all-zero records of a table filled from its start).
+// Such runs merge into one by standing where they are. Returns how many
+// starts are kept, at the front of `starts`.
 //   table   in      records of ndim integers
 //   ndim    in      record width, at least 1
 //   irow    in      key row, 1..ndim
