@@ -54,10 +54,12 @@ void stvsnp(plat::OutputFile& deck, std::span<char> card, int32_t psize,
   // Every entry made from jpid has a new identifier in jpid*10 .. jpid*10+9,
   // and the table is ordered by new identifier: the matching entries form
   // one stretch, found by bisection, in table order. The same entries, in
-  // the same order, as a scan of the whole table would give.
+  // the same order, as a scan of the whole table would give. New identifier
+  // 0 marks the entries never filled, which may be most of the table: for
+  // jpid 0 the stretch starts above them.
   const PropertyTable<> table(idprop);
-  const int32_t low = jpid * 10;
-  const int32_t high = low + 9;
+  const int32_t low = jpid == 0 ? 1 : jpid * 10;
+  const int32_t high = jpid * 10 + 9;
   // A bisection by hand: Clang 14, which builds the fuzz targets, cannot
   // compile std::ranges::partition_point over an iota view of GCC 12's
   // library.

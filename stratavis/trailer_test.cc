@@ -164,6 +164,32 @@ TEST(PropertyCopies, WorkedExampleAndForms) {
   }
 }
 
+// Property identifier 0: its copies 3 and 7 stand just above the entries
+// never filled (new identifier 0), which are most of the table, and are
+// found without going through them.
+TEST(PropertyCopies, IdentifierZeroAboveTheEntriesNeverFilled) {
+  constexpr int32_t kNeverFilled = 200000;
+  std::vector<int32_t> idprop = {-1, -8, 3};
+  idprop.resize(3 + 3 * kNeverFilled, 0);
+  idprop.insert(idprop.end(), {0, 3, 4, 0, 7, 0, 1, 12, 3});
+  const auto psize = static_cast<int32_t>(idprop.size() / 3);
+  Deck d;
+  for (int i = 0; i < 1000; ++i) {  // the copies rewrite the card's field 2
+    CardLine card = card_of("PSHELL         0       1     0.1");
+    stvsnp(*d.out, card, psize, idprop, 10);
+  }
+  const std::vector<std::string> lines = d.lines();
+  ASSERT_EQ(lines.size(), 6000u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+            (std::vector<std::string>{
+                "$HMNAME COMP           3  \"PSHELL_3\"",
+                "$HMCOLOR COMP          3       5" + std::string(48, ' '),
+                "PSHELL         3       1     0.1",
+                "$HMNAME COMP           7  \"PSHELL_7\"",
+                "$HMCOLOR COMP          7       1" + std::string(48, ' '),
+                "PSHELL         7       1     0.1"}));
+}
+
 TEST(Trailer, ThirdPassCopiesBulkPropertyCardsOnly) {
   plat::MemoryFileSystem fs;
   fs.contents["in"] =
