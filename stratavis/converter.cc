@@ -78,9 +78,13 @@ std::string deck_name_for(std::string_view base_name, int32_t idc) {
 }  // namespace
 
 std::optional<InputName> settle_input_name(std::string_view typed) {
-  // The last "." of the name, one in column 1 not counting.
+  // The last "." of the file's own name (after the last "/"), one in the
+  // own name's first column not counting: a "." in a folder's name is no
+  // extension dot, and neither is the one of a hidden file's name.
+  const std::size_t slash = typed.find_last_of('/');
+  const std::size_t own = slash == std::string_view::npos ? 0 : slash + 1;
   const std::size_t dot = typed.find_last_of('.');
-  if (dot != std::string_view::npos && dot >= 1) {
+  if (dot != std::string_view::npos && dot > own) {
     if (dot > kMaxBase) return std::nullopt;
     return InputName{std::string(typed), dot};
   }

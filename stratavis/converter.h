@@ -21,10 +21,10 @@ struct InputName {
 };
 
 // Settles the extension of a typed name (not blank, at most 80 columns): a
-// name with a "." after its first column stays as typed, its base name the
-// columns before the last "."; any other name is cut to 74 columns and gets
-// ".dat". Empty when the base name in front of a dot is longer than 74
-// columns (the deck's name would not fit).
+// name whose own name (after the last "/") has a "." after its first column
+// stays as typed, its base name the columns before that last "."; any other
+// name is cut to 74 columns and gets ".dat". Empty when the base name in
+// front of a dot is longer than 74 columns (the deck's name would not fit).
 std::optional<InputName> settle_input_name(std::string_view typed);
 
 // The two files named in the dialogue's first two answers, opened.
