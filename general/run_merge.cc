@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <ranges>
 
 namespace general {
 
@@ -47,6 +46,23 @@ class Records {
   std::size_t off_;
 };
 
+// The first index of [first, last) at which `holds` no longer holds, for a
+// `holds` true on a prefix of the range. By hand: Clang 14, which builds the
+// fuzz targets, cannot compile std::ranges::partition_point over an iota
+// view of GCC 12's library.
+template <class Pred>
+std::size_t partition_index(std::size_t first, std::size_t last, Pred holds) {
+  while (first < last) {
+    const std::size_t mid = first + (last - first) / 2;
+    if (holds(mid)) {
+      first = mid + 1;
+    } else {
+      last = mid;
+    }
+  }
+  return first;
+}
+
 // Merges records [a0, a1) and [a1, b1), each in order, on equal keys the
 // later records first.
 template <std::size_t W>
@@ -55,12 +71,10 @@ void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
   if (r.key(a1 - 1) < r.key(a1)) return;
   const int32_t first_b = r.key(a1);
   const int32_t last_a = r.key(a1 - 1);
-  const std::size_t lo = *std::ranges::partition_point(
-      std::views::iota(a0, a1),
-      [&](std::size_t i) { return r.key(i) < first_b; });
-  const std::size_t hi = *std::ranges::partition_point(
-      std::views::iota(a1, b1),
-      [&](std::size_t i) { return r.key(i) <= last_a; });
+  const std::size_t lo = partition_index(
+      a0, a1, [&](std::size_t i) { return r.key(i) < first_b; });
+  const std::size_t hi = partition_index(
+      a1, b1, [&](std::size_t i) { return r.key(i) <= last_a; });
   const std::size_t w = r.width();
 
   if (a1 - lo <= hi - a1) {
