@@ -41,8 +41,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/file.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 
 namespace {
 
@@ -102,7 +103,11 @@ class Line {
     std::memcpy(buf_ + size_, s.data(), s.size());
     size_ += s.size();
   }
-  void ch(char c) { buf_[size_++] = c; }
+  // A line longer than the buffer is a fault of the generator: it stops
+  // growing instead of writing past the buffer.
+  void ch(char c) {
+    if (size_ < sizeof buf_) buf_[size_++] = c;
+  }
   // Text left-justified in w columns.
   void left(std::string_view s, std::size_t w) {
     text(s);
@@ -259,10 +264,11 @@ int64_t final_density(const Model& m, int64_t e) {
 }
 
 bool open(std::string_view name, std::unique_ptr<plat::OutputFile>& out) {
-  int status = plat::files().open_output(name, out);
+  int status = plat::disk().open_output(name, out);
   if (status == 0) return true;
-  plat::console().error_line("gen_model: cannot open " + std::string(name) +
-                             " (error " + std::to_string(status) + ")");
+  plat::standard_console().error_line("gen_model: cannot open " +
+                                      std::string(name) + " (error " +
+                                      std::to_string(status) + ")");
   return false;
 }
 
@@ -571,7 +577,7 @@ bool number(const char* s, int64_t lo, int64_t& value) {
 }
 
 void usage() {
-  plat::console().error_line(
+  plat::standard_console().error_line(
       "usage: gen_model <base> <elements> <property cards> <cycles> "
       "ascending|groups|shuffled|repeated [seed]");
 }
@@ -579,7 +585,7 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  plat::set_program_name("gen_model");
+  plat::ProcessConsole process(plat::standard_console(), "gen_model");
   Model m;
   int64_t seed = 1;
   if (argc < 6 || argc > 7 || !number(argv[2], 1, m.elements) ||
@@ -614,11 +620,11 @@ int main(int argc, char** argv) {
   write_properties(m, *deck);
   write_elements(m, *deck);
   write_tail(m, *deck);
-  deck->close();
+  deck->commit();
 
   std::unique_ptr<plat::OutputFile> results;
   if (!open(base + ".DNS", results)) return 1;
   write_results(m, *results);
-  results->close();
+  results->commit();
   return 0;
 }

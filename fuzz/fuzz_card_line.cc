@@ -28,7 +28,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/field.h"
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 #include "platform/text.h"
 #include "stratavis/card_line.h"
 
@@ -250,8 +250,9 @@ bool same_columns(const Line& a, const Line& b, std::size_t count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  plat::set_console(&console);
-  plat::set_stop_handler(plat::throw_stopped);
+  // For the fuzzer's whole life.
+  static plat::ProcessConsole process(console, "stratavis",
+                                      plat::throw_stopped);
   return 0;
 }
 

@@ -26,8 +26,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/field.h"
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
 #include "platform/status.h"
+#include "platform/stop.h"
 #include "platform/text.h"
 #include "respstat/qvuser.h"
 
@@ -66,17 +66,14 @@ bool number_line(const std::string& line) {
 // the exit status.
 int run(plat::FileSystem* files, plat::MemoryConsole& con,
         std::span<const std::string_view> arguments) {
-  plat::set_files(files);
-  plat::set_console(&con);
+  plat::ProcessConsole process(con, "respstat", plat::throw_stopped);
   int status = -1;
   try {
-    respstat::qvuser(arguments);
-    plat::orderly_stop();
+    plat::orderly_stop(
+        respstat::qvuser(files ? *files : plat::disk(), con, arguments));
   } catch (const plat::Stopped& stop) {
     status = stop.status;
   }
-  plat::set_console(nullptr);
-  plat::set_files(nullptr);
   return status;
 }
 
@@ -94,8 +91,6 @@ bool disk_alike(std::span<const std::string_view> arguments) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  plat::set_program_name("respstat");
-  plat::set_stop_handler(plat::throw_stopped);
   fuzz::enter_scratch_dir("fuzz_respstat");
   return 0;
 }
@@ -179,8 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   auto out = fs.contents.find(rsp);
   FUZZ_CHECK(out != fs.contents.end());
   if (expected == 0) {
-    auto old = before.find(rsp);
-    FUZZ_CHECK(out->second == (old == before.end() ? "" : old->second));
+    // Replaced whole: a run that writes no line leaves an empty file.
+    FUZZ_CHECK(out->second.empty());
   } else {
     const std::vector<std::string> lines = fuzz::lines_of(out->second);
     FUZZ_CHECK(static_cast<int64_t>(lines.size()) == expected);

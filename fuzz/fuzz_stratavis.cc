@@ -29,8 +29,8 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference_conversion.h"
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
 #include "platform/status.h"
+#include "platform/stop.h"
 #include "platform/text.h"
 #include "stratavis/card_line.h"
 #include "stratavis/card_types.h"
@@ -55,17 +55,13 @@ bool has_begin_line(std::string_view deck) {
 // One run of the program on the file system (nullptr: the disk); gives
 // the exit status.
 int run(plat::FileSystem* files, plat::MemoryConsole& con) {
-  plat::set_files(files);
-  plat::set_console(&con);
+  plat::ProcessConsole process(con, "stratavis", plat::throw_stopped);
   int status = -1;
   try {
-    stratavis::MAIN();
-    plat::orderly_stop();
+    plat::orderly_stop(stratavis::MAIN(files ? *files : plat::disk(), con));
   } catch (const plat::Stopped& stop) {
     status = stop.status;
   }
-  plat::set_console(nullptr);
-  plat::set_files(nullptr);
   return status;
 }
 
@@ -100,11 +96,12 @@ void check_against_reference(plat::MemoryFileSystem& fs,
   plat::take_line(con.input, pos, skipped);
   plat::take_line(con.input, pos, skipped);
   plat::MemoryConsole scratch;
-  plat::set_console(&scratch);
-  const fuzz::ReferenceRun ref = fuzz::reference_conversion(
-      fs.contents[read[0]], fs.contents[read[1]],
-      std::string_view(con.input).substr(std::min(pos, con.input.size())));
-  plat::set_console(nullptr);
+  const fuzz::ReferenceRun ref = [&] {
+    plat::ProcessConsole process(scratch, "stratavis", plat::throw_stopped);
+    return fuzz::reference_conversion(
+        fs.contents[read[0]], fs.contents[read[1]],
+        std::string_view(con.input).substr(std::min(pos, con.input.size())));
+  }();
   const auto ends = [&con](std::string_view tail) {
     return con.errors.size() >= tail.size() &&
            std::string_view(con.errors)
@@ -121,8 +118,10 @@ void check_against_reference(plat::MemoryFileSystem& fs,
       FUZZ_CHECK(ends(" Error: Could not read topology result data\n"));
       return;
     case fuzz::ReferenceRun::kCardWriterStop:
+      // The stop comes before the deck is complete: no deck is made.
       FUZZ_CHECK(con.output == "  Programmer error in STVSWL\n");
-      break;
+      FUZZ_CHECK(!deck_name.empty() && fs.contents.count(deck_name) == 0);
+      return;
     case fuzz::ReferenceRun::kSuccess:
       FUZZ_CHECK(ends(" Successfully created file: " + deck_name + "\n"));
       break;
@@ -141,8 +140,6 @@ void check_against_reference(plat::MemoryFileSystem& fs,
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  plat::set_program_name("stratavis");
-  plat::set_stop_handler(plat::throw_stopped);
   fuzz::enter_scratch_dir("fuzz_stratavis");
   return 0;
 }

@@ -39,8 +39,8 @@ class CaptureOutput : public plat::OutputFile {
  public:
   std::vector<std::string> lines;
   void write_line(std::string_view text) override { lines.emplace_back(text); }
-  void close() override {}
-  void flush() override {}
+  void commit() override {}
+  void discard() override {}
 };
 
 // An input file over a string, by the line rules of the platform. The

@@ -15,7 +15,7 @@
 #include "general/general.h"
 #include "general/record_table.h"
 #include "general/report.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 
 namespace general {
 
@@ -32,8 +32,9 @@ constexpr int32_t kSelfTestCode = 49203;
 // The merge notes are written as one blank followed by the note, which
 // itself starts with a blank: the line starts with two blanks.
 [[noreturn]] void merge_failed(int which) {
-  plat::console().output_line(which == 1 ? "  ????? ERROR 1 IN QV04S1 ?????"
-                                         : "  ????? ERROR 2 IN QV04S1 ?????");
+  plat::process_console().output_line(which == 1
+                                          ? "  ????? ERROR 1 IN QV04S1 ?????"
+                                          : "  ????? ERROR 2 IN QV04S1 ?????");
   qv0098();
 }
 

@@ -21,7 +21,7 @@
 #include "general/record_table.h"
 #include "general/report.h"
 #include "general/run_merge.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 
 namespace general {
 
@@ -102,7 +102,7 @@ bool merge_in_balanced_order(std::span<int32_t> table, std::size_t w,
 // Written as one blank followed by the note, which itself starts with a
 // blank: the line starts with two blanks.
 [[noreturn]] void merge_counts_failed() {
-  plat::console().output_line("  ????? ERROR 1 IN QV04S2 ?????");
+  plat::process_console().output_line("  ????? ERROR 1 IN QV04S2 ?????");
   qv0098();
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/field.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 
 namespace general {
 
@@ -25,7 +25,7 @@ std::string_view field(std::array<char, W>& out, int32_t value) {
 }  // namespace
 
 void qv0499(std::string_view routine, int32_t code, int32_t iarg) {
-  plat::Console& con = plat::console();
+  plat::Console& con = plat::process_console();
   std::string line;
 
   con.output_line("");

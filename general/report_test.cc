@@ -97,8 +97,9 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-// The real streams and files: the report reaches standard output and the
-// lines written before the stop reach their files, and the exit status is 0.
+// The real streams and files: the report reaches standard output, the exit
+// status is 0, and a deck that was not complete at the stop is not left
+// behind (neither under its name nor as a new file beside it).
 TEST(ReportDeathTest, StopAfterReportWritesEverythingOut) {
   char tmpl[] = "/tmp/general_report_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -115,7 +116,7 @@ TEST(ReportDeathTest, StopAfterReportWritesEverythingOut) {
         if (plat::disk().open_output(deck_path, deck) != 0) std::_Exit(4);
         deck->write_line("line one");
         deck->write_line("line two");
-        plat::console().output_line(" before the report");
+        plat::process_console().output_line(" before the report");
         qv0499("04SO", 49203, 7);
         qv0098();
       },
@@ -129,7 +130,10 @@ TEST(ReportDeathTest, StopAfterReportWritesEverythingOut) {
             "     ***PROGRAMMING ERROR - CALL RQB***\n"
             "     THIS IS A PROGRAMMING ERROR IN QV04SO AT LOCATION       7.\n"
             "\n");
-  EXPECT_EQ(read_file(deck_path), "line one\nline two\n");
+  EXPECT_FALSE(std::filesystem::exists(deck_path));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                          std::filesystem::directory_iterator()),
+            1);  // only the captured standard output
   std::filesystem::remove_all(dir);
 }
 

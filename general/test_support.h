@@ -9,21 +9,12 @@
 #include <string>
 
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 
 namespace general {
 
 class CapturedStop : public ::testing::Test {
  protected:
-  void SetUp() override {
-    plat::set_console(&console_);
-    plat::set_stop_handler(plat::throw_stopped);
-  }
-  void TearDown() override {
-    plat::set_stop_handler(nullptr);
-    plat::set_console(nullptr);
-  }
-
   // Runs `f`, which must stop the program with status 0, and returns what it
   // wrote on standard output.
   template <class F>
@@ -39,6 +30,7 @@ class CapturedStop : public ::testing::Test {
   }
 
   plat::MemoryConsole console_;
+  plat::ProcessConsole process_{console_, "program", plat::throw_stopped};
 };
 
 }  // namespace general

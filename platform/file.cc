@@ -9,10 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/line_reader.h"
-#include "platform/process.h"
 #include "platform/status.h"
 
 namespace plat {
@@ -88,34 +89,109 @@ class DiskInput final : public InputFile {
   std::string name_;
 };
 
-class DiskOutput : public OutputFile {
+// Opens `path`, retrying when a signal interrupts the call, and refuses a
+// directory. Returns 0 with `fd` set, or the error number.
+int robust_open(const std::string& path, int flags, int& fd,
+                struct stat* st = nullptr) {
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat own;
+  if (st == nullptr) st = &own;
+  if (::fstat(fd, st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    fd = -1;
+    return e;
+  }
+  if (S_ISDIR(st->st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return EISDIR;
+  }
+  return kOk;
+}
+
+// The folder part of a path, with its last "/" ("" for a name without one).
+std::string_view folder_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view()
+                                         : path.substr(0, slash + 1);
+}
+
+// The file that `name` stands for once every symbolic link is followed:
+// the file whose content is replaced and beside which the new file goes.
+// A link to a file that does not exist yet stands for that file. Returns
+// 0 or the error number (ELOOP for a ring of links).
+int follow_links(std::string_view name, std::string& target) {
+  target.assign(name);
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      return kOk;  // the open reports a path that cannot be used
+    }
+    std::string link(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    for (;;) {
+      const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+      if (n < 0) return errno;
+      if (static_cast<std::size_t>(n) < link.size()) {
+        link.resize(static_cast<std::size_t>(n));
+        break;
+      }
+      link.resize(link.size() * 2);
+    }
+    if (!link.empty() && link[0] == '/') {
+      target = link;
+    } else {
+      target = std::string(folder_of(target)) + link;
+    }
+  }
+  return ELOOP;
+}
+
+// Creates a new file beside `target` under a name of its own: hidden,
+// after the target's name, with a random suffix, created exclusively, so
+// that two runs at once never share one. Returns 0 with `fd` and `path`
+// set, or the error number.
+int create_new_file(const std::string& target, int& fd, std::string& path) {
+  const std::string_view folder = folder_of(target);
+  // The target's own name, shortened so that the new name stays within
+  // the length a folder entry allows.
+  const std::string_view own =
+      std::string_view(target).substr(folder.size()).substr(0, 100);
+  static std::mt19937_64 random(std::random_device{}() ^
+                                (static_cast<uint64_t>(::getpid()) << 32));
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path.assign(folder);
+    path.append(".").append(own).append(".new-");
+    uint64_t r = random();
+    for (int k = 0; k < 10; ++k, r /= 36) path.push_back(kDigits[r % 36]);
+    const int status = robust_open(path, O_WRONLY | O_CREAT | O_EXCL, fd);
+    if (status != EEXIST) return status;
+  }
+  return EEXIST;
+}
+
+class DiskOutput final : public OutputFile {
  public:
-  DiskOutput(int fd, std::string_view name, bool regular)
+  // `new_file` is empty when the lines go straight into `target` (a name
+  // that is not a regular file).
+  DiskOutput(int fd, std::string_view name, std::string target,
+             std::string new_file)
       : fd_(fd),
         name_(name),
-        regular_(regular),
-        buffer_(new char[kBufferSize]) {
-    register_output(this);
+        target_(std::move(target)),
+        new_file_(std::move(new_file)),
+        buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+    register_output(this, new_file_.empty() ? nullptr : new_file_.c_str());
   }
-  // A file given up without close() still keeps every line written.
-  ~DiskOutput() override {
-    unregister_output(this);
-    if (fd_ >= 0) {
-      flush();
-      ::close(fd_);
-    }
-  }
+  ~DiskOutput() override { discard(); }
 
   void write_line(std::string_view text) override {
-    if (!written_) {
-      written_ = true;
-      // The old content goes with the first line, not at the opening.
-      if (regular_ && ::ftruncate(fd_, 0) != 0) {
-        fail_io("write", name_, errno);
-      }
-    }
     if (used_ + text.size() + 1 > kBufferSize) {
-      flush();
+      write_buffer();
       if (text.size() + 1 > kBufferSize) {
         write_all(text.data(), text.size());
         write_all("\n", 1);
@@ -127,38 +203,64 @@ class DiskOutput : public OutputFile {
     buffer_[used_++] = '\n';
   }
 
-  void flush() override {
-    std::size_t n = used_;
+  void commit() override {
+    write_buffer();
+    // A file system that cannot sync a file (EINVAL) has nothing to wait
+    // for.
+    if (!new_file_.empty() && ::fsync(fd_) != 0 && errno != EINVAL) {
+      fail("write", errno);
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail("close", errno);
+    if (!new_file_.empty() &&
+        ::rename(new_file_.c_str(), target_.c_str()) != 0) {
+      fail("replace", errno);
+    }
+    new_file_.clear();
+    unregister_output(this);
+  }
+
+  void discard() override {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (!new_file_.empty()) ::unlink(new_file_.c_str());
+    unregister_output(this);
+    new_file_.clear();
+  }
+
+ private:
+  // Removes the new file, then reports the failure and ends the process.
+  [[noreturn]] void fail(std::string_view action, int error) {
+    discard();
+    fail_io(action, name_, error);
+  }
+
+  void write_buffer() {
+    const std::size_t n = used_;
     used_ = 0;
     write_all(buffer_.get(), n);
   }
 
-  void close() override {
-    flush();
-    unregister_output(this);
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail_io("close", name_, errno);
-  }
-
- private:
   void write_all(const char* data, std::size_t n) {
     while (n > 0) {
       ssize_t w = ::write(fd_, data, n);
       if (w < 0) {
         if (errno == EINTR) continue;
-        fail_io("write", name_, errno);
+        fail("write", errno);
       }
-      if (w == 0) fail_io("write", name_, ENOSPC);
+      if (w == 0) fail("write", ENOSPC);
       data += w;
       n -= static_cast<std::size_t>(w);
     }
   }
 
   int fd_;
-  std::string name_;
-  bool regular_;
-  bool written_ = false;
+  std::string name_;      // as the program names it, for the reports
+  std::string target_;    // the file replaced, links followed
+  std::string new_file_;  // the new file while it is there
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
 };
@@ -168,22 +270,9 @@ class Disk : public FileSystem {
   int open_input(std::string_view name,
                  std::unique_ptr<InputFile>& file) override {
     if (!usable_name(name)) return EINVAL;
-    std::string path(name);
     int fd;
-    do {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-      int e = errno;
-      ::close(fd);
-      return e;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return EISDIR;
-    }
+    const int status = robust_open(std::string(name), O_RDONLY, fd);
+    if (status != kOk) return status;
     file = std::make_unique<DiskInput>(fd, name);
     return kOk;
   }
@@ -191,23 +280,32 @@ class Disk : public FileSystem {
   int open_output(std::string_view name,
                   std::unique_ptr<OutputFile>& file) override {
     if (!usable_name(name)) return EINVAL;
-    std::string path(name);
-    int fd;
-    do {
-      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno;
+    const std::string path(name);
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-      int e = errno;
-      ::close(fd);
-      return e;
+    const bool existing = ::stat(path.c_str(), &st) == 0;
+    if (existing && S_ISDIR(st.st_mode)) return EISDIR;
+    int fd;
+    if (existing && !S_ISREG(st.st_mode)) {
+      // A device or a FIFO cannot be replaced; the lines go straight in.
+      const int status = robust_open(path, O_WRONLY, fd);
+      if (status != kOk) return status;
+      file = std::make_unique<DiskOutput>(fd, name, path, std::string());
+      return kOk;
     }
-    if (S_ISDIR(st.st_mode)) {
+    std::string target;
+    int status = follow_links(name, target);
+    if (status != kOk) return status;
+    std::string new_file;
+    status = create_new_file(target, fd, new_file);
+    if (status != kOk) return status;
+    if (existing && ::fchmod(fd, st.st_mode & 07777) != 0) {
+      status = errno;
       ::close(fd);
-      return EISDIR;
+      ::unlink(new_file.c_str());
+      return status;
     }
-    file = std::make_unique<DiskOutput>(fd, name, S_ISREG(st.st_mode));
+    file = std::make_unique<DiskOutput>(fd, name, std::move(target),
+                                        std::move(new_file));
     return kOk;
   }
 
@@ -225,9 +323,29 @@ class Disk : public FileSystem {
     }
     return errno;
   }
-};
 
-FileSystem* current = nullptr;
+  int remove(std::string_view name) override {
+    if (!usable_name(name)) return EINVAL;
+    const std::string path(name);
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return kOk;
+    return errno;
+  }
+
+  int same_file(std::string_view a, std::string_view b, bool& same) override {
+    same = false;
+    if (!usable_name(a) || !usable_name(b)) return EINVAL;
+    struct stat sa;
+    struct stat sb;
+    if (::stat(std::string(a).c_str(), &sa) != 0) {
+      return errno == ENOENT || errno == ENOTDIR ? kOk : errno;
+    }
+    if (::stat(std::string(b).c_str(), &sb) != 0) {
+      return errno == ENOENT || errno == ENOTDIR ? kOk : errno;
+    }
+    same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return kOk;
+  }
+};
 
 }  // namespace
 
@@ -235,9 +353,5 @@ FileSystem& disk() {
   static Disk d;
   return d;
 }
-
-FileSystem& files() { return current ? *current : disk(); }
-
-void set_files(FileSystem* fs) { current = fs; }
 
 }  // namespace plat

@@ -1,9 +1,10 @@
 // Files by name: the seam between the programs and the disk.
 //
-// Every file the programs touch is opened through a FileSystem. The real one
-// (disk()) talks to the operating system with buffered line I/O; a
-// MemoryFileSystem (memory_file_system.h) holds files as strings and can
-// inject failures, so that every pass can be run in a test.
+// Every file the programs touch is opened through a FileSystem, which their
+// main routines are handed. The real one (disk()) talks to the operating
+// system with buffered line I/O; a MemoryFileSystem (memory_file_system.h)
+// holds files as strings and can inject failures, so that every pass can be
+// run in a test.
 //
 // Lines: a line ends at LF, at CR LF, or at the end of the file. One CR
 // directly before the line end belongs to the line end; any other CR is an
@@ -11,8 +12,9 @@
 // after it.
 //
 // Failures that the programs test come back as status codes (status.h).
-// Failures that they do not test (a failed write, rewind or close) end the
-// process through plat::fail_io (process.h) with a report on standard error.
+// Failures that they do not test (a failed write, rewind, close or commit)
+// end the process through plat::fail_io (failure.h) with a report on
+// standard error.
 #ifndef PLATFORM_FILE_H_
 #define PLATFORM_FILE_H_
 
@@ -99,16 +101,22 @@ class InputFile {
 
 class OutputFile {
  public:
+  // An output file given up without commit() removes its new file: the
+  // name keeps what it held.
   virtual ~OutputFile() = default;
-  // Writes `text` and a line end. The first line written cuts off whatever
-  // the file held before. A failure ends the process.
+  // Writes `text` and a line end into the new file. A failure removes the
+  // new file and ends the process (fail_io, "write").
   virtual void write_line(std::string_view text) = 0;
-  // Writes out what is buffered and closes the file. A failure ends the
-  // process.
-  virtual void close() = 0;
-  // Writes out what is buffered, keeping the file open. A failure ends the
-  // process.
-  virtual void flush() = 0;
+  // Makes the lines written the file's whole content under its name: writes
+  // out what is buffered, has it put on the disk, closes the new file (each
+  // step checked), then renames it over the name. A failure removes the new
+  // file, leaves the name as it was and ends the process (fail_io: "write",
+  // "close" or "replace"). Nothing may be written afterwards.
+  virtual void commit() = 0;
+  // Removes the new file; nothing under the name changes. Nothing may be
+  // written afterwards; a second call does nothing. Every end of the
+  // process before commit() does this for each open output file (stop.h).
+  virtual void discard() = 0;
 };
 
 class FileSystem {
@@ -118,22 +126,40 @@ class FileSystem {
   // operating system's error number; a directory is refused (EISDIR).
   virtual int open_input(std::string_view name,
                          std::unique_ptr<InputFile>& file) = 0;
-  // Opens a file for writing, creating it when missing, without cutting an
-  // existing one: its old content goes only when the first line is written.
+  // Opens a file the user keeps for writing, to be replaced whole or not at
+  // all: the lines go into a new file of a unique name beside it (in the
+  // folder of the file a symbolic link points to), and nothing under the
+  // name changes until OutputFile::commit(). An existing file's permission
+  // bits go to the new file (else the usual 0666 less the umask); a name
+  // hard-linked elsewhere gets a new file, the other names keep the old
+  // one. A name that is not a regular file (a device, a FIFO) is written
+  // directly. Returns 0 or the operating system's error number; a
+  // directory is refused (EISDIR).
   virtual int open_output(std::string_view name,
                           std::unique_ptr<OutputFile>& file) = 0;
   // Sets `found` to whether a file of that name exists. Returns 0 or the
   // operating system's error number when the test itself fails.
   virtual int exists(std::string_view name, bool& found) = 0;
+  // Removes the named file. Returns 0 (also when there is no such file) or
+  // the operating system's error number.
+  virtual int remove(std::string_view name) = 0;
+  // Sets `same` to whether the two names are the same file (the same device
+  // and inode, through any symbolic or hard link). A name that does not
+  // exist is the same as nothing. Returns 0 or the operating system's error
+  // number when a test itself fails.
+  virtual int same_file(std::string_view a, std::string_view b, bool& same) = 0;
 };
-
-// The file system the programs use: the disk unless a test has replaced it.
-FileSystem& files();
-// Replaces the file system (nullptr restores the disk).
-void set_files(FileSystem* fs);
 
 // The real file system.
 FileSystem& disk();
+
+// For implementations of OutputFile: an output file is registered while it
+// holds a new file, so that every end of the process can discard it
+// (stop.h); `new_file` is the new file's path on the disk (nullptr for
+// none), kept for the signal handlers, which remove it. The path must stay
+// valid until unregister_output.
+void register_output(OutputFile* file, const char* new_file = nullptr);
+void unregister_output(OutputFile* file);
 
 }  // namespace plat
 

@@ -2,19 +2,27 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
 #include "platform/status.h"
+#include "platform/stop.h"
+#include "platform/table.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -262,92 +270,269 @@ TEST(Files, OpenFailuresGiveTheSystemsErrorNumber) {
   EXPECT_TRUE(found);
 }
 
-TEST(Files, OutputCutOnlyWhenTheFirstLineIsWritten) {
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> v;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    v.push_back(e.path().filename().string());
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+mode_t permission_bits(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+TEST(Files, OutputReplacesTheFileWholeAtTheCommit) {
   TempDir dir;
   const std::string name = dir.file("deck");
-  put(name, "old content that is longer\nand more\n");
+  const std::string old = "old content that is longer\nand more\n";
+  put(name, old);
   {
-    std::unique_ptr<OutputFile> out;
-    ASSERT_EQ(disk().open_output(name, out), kOk);
-    out->close();
-  }
-  EXPECT_EQ(get(name), "old content that is longer\nand more\n");
-  {
+    // Given up without a commit: the name keeps its content, and the new
+    // file beside it, there while it was open, is gone.
     std::unique_ptr<OutputFile> out;
     ASSERT_EQ(disk().open_output(name, out), kOk);
     out->write_line("new");
-    out->write_line(std::string(300000, 'z'));  // larger than the buffer
-    out->write_line("end");
-    out->close();
+    EXPECT_EQ(names_in(dir.path()).size(), 2u);
   }
-  EXPECT_EQ(get(name), "new\n" + std::string(300000, 'z') + "\nend\n");
-  // A missing file is created, empty, without a line.
+  EXPECT_EQ(get(name), old);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck"});
   std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(disk().open_output(name, out), kOk);
+  out->write_line("new");
+  out->write_line(std::string(300000, 'z'));  // larger than the buffer
+  out->write_line("end");
+  EXPECT_EQ(get(name), old);
+  out->commit();
+  EXPECT_EQ(get(name), "new\n" + std::string(300000, 'z') + "\nend\n");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"deck"});
+  // A missing file appears only at the commit, empty when no line was
+  // written.
   ASSERT_EQ(disk().open_output(dir.file("fresh"), out), kOk);
-  out->close();
+  bool found = true;
+  EXPECT_EQ(disk().exists(dir.file("fresh"), found), kOk);
+  EXPECT_FALSE(found);
+  out->commit();
   EXPECT_EQ(get(dir.file("fresh")), "");
+}
+
+TEST(Files, ReplacingFollowsLinksAndKeepsPermissionBits) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("data").c_str(), 0777), 0);
+  const std::string target = dir.file("data/deck");
+  put(target, "old\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("data/deck", dir.file("link").c_str()), 0);
+  ASSERT_EQ(::link(target.c_str(), dir.file("hard").c_str()), 0);
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(disk().open_output(dir.file("link"), out), kOk);
+  out->write_line("new");
+  out->commit();
+  // The link still points to the file, which has the new content and the
+  // old permission bits; the other hard link keeps the old file.
+  struct stat st;
+  ASSERT_EQ(::lstat(dir.file("link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(get(target), "new\n");
+  EXPECT_EQ(permission_bits(target), 0640u);
+  EXPECT_EQ(get(dir.file("hard")), "old\n");
+  EXPECT_EQ(names_in(dir.file("data")), std::vector<std::string>{"deck"});
+  // A new file gets the usual bits: 0666 less the umask.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  ASSERT_EQ(disk().open_output(dir.file("fresh"), out), kOk);
+  out->commit();
+  EXPECT_EQ(permission_bits(dir.file("fresh")), 0666u & ~mask);
+  // A link to a file not there yet makes that file.
+  ASSERT_EQ(::symlink("data/later", dir.file("dangling").c_str()), 0);
+  ASSERT_EQ(disk().open_output(dir.file("dangling"), out), kOk);
+  out->write_line("made");
+  out->commit();
+  EXPECT_EQ(get(dir.file("data/later")), "made\n");
+}
+
+TEST(Files, SameFileAndRemove) {
+  TempDir dir;
+  put(dir.file("a"), "a\n");
+  put(dir.file("b"), "a\n");
+  ASSERT_EQ(::symlink("a", dir.file("soft").c_str()), 0);
+  ASSERT_EQ(::link(dir.file("a").c_str(), dir.file("hard").c_str()), 0);
+  const struct {
+    const char* x;
+    const char* y;
+    bool same;
+  } cases[] = {{"a", "a", true},
+               {"a", "soft", true},
+               {"hard", "soft", true},
+               {"a", "b", false},
+               {"missing", "missing", false},
+               {"a", "missing", false}};
+  for (const auto& c : cases) {
+    bool same = !c.same;
+    EXPECT_EQ(disk().same_file(dir.file(c.x), dir.file(c.y), same), kOk);
+    EXPECT_EQ(same, c.same) << c.x << " " << c.y;
+  }
+  EXPECT_EQ(disk().remove(dir.file("b")), kOk);
+  EXPECT_EQ(disk().remove(dir.file("b")), kOk);  // absent is no failure
+  EXPECT_EQ(disk().remove(dir.file("no/such")), kOk);
+  EXPECT_NE(disk().remove(dir.path()), kOk);
+  EXPECT_EQ(names_in(dir.path()),
+            (std::vector<std::string>{"a", "hard", "soft"}));
 }
 
 TEST(Files, MemoryOutputLikeDisk) {
   MemoryFileSystem mem;
   mem.contents["deck"] = "old\nold\n";
+  mem.links["link"] = "deck";
   std::unique_ptr<OutputFile> out;
-  ASSERT_EQ(mem.open_output("deck", out), kOk);
-  EXPECT_EQ(mem.contents["deck"], "old\nold\n");
+  ASSERT_EQ(mem.open_output("link", out), kOk);
   out->write_line("new");
+  // The lines are in a file of their own until the commit.
+  EXPECT_EQ(mem.contents["deck"], "old\nold\n");
+  EXPECT_EQ(mem.written("link"), "new\n");
+  EXPECT_EQ(mem.contents.size(), 2u);
+  out->commit();
+  EXPECT_EQ(
+      mem.contents,
+      (std::map<std::string, std::string, std::less<>>{{"deck", "new\n"}}));
+  ASSERT_EQ(mem.open_output("deck", out), kOk);
+  out->write_line("dropped");
+  out.reset();
+  EXPECT_EQ(mem.contents.size(), 1u);
   EXPECT_EQ(mem.contents["deck"], "new\n");
-  out->close();
+  bool same = false;
+  EXPECT_EQ(mem.same_file("link", "deck", same), kOk);
+  EXPECT_TRUE(same);
+  EXPECT_EQ(mem.same_file("link", "other", same), kOk);
+  EXPECT_FALSE(same);
+  EXPECT_EQ(mem.remove("deck"), kOk);
+  EXPECT_EQ(mem.remove("deck"), kOk);
+  EXPECT_TRUE(mem.contents.empty());
 }
 
-TEST(Stops, OrderlyStopWritesOutOpenFilesAndExitsZero) {
-  TempDir dir;
-  const std::string name = dir.file("out");
+// An injected failure of a write or of the commit ends the run with the
+// report and leaves the earlier content byte-identical, with no new file.
+TEST(Stops, InjectedFailuresLeaveTheEarlierContent) {
+  for (const bool at_commit : {false, true}) {
+    MemoryFileSystem mem;
+    MemoryConsole con;
+    ProcessConsole process(con, "prog", throw_stopped);
+    mem.contents["deck"] = "old\n";
+    if (at_commit) {
+      mem.close_failure["deck"] = EIO;
+    } else {
+      mem.write_failure["deck"] = {2, ENOSPC};
+    }
+    std::unique_ptr<OutputFile> out;
+    ASSERT_EQ(mem.open_output("deck", out), kOk);
+    try {
+      out->write_line("one");
+      out->write_line("two");
+      out->commit();
+      FAIL() << "no stop";
+    } catch (const Stopped& s) {
+      EXPECT_EQ(s.status, kFailureExitStatus);
+    }
+    EXPECT_EQ(con.errors, at_commit
+                              ? "prog: cannot close deck: Input/output error\n"
+                              : "prog: cannot write deck: No space left on "
+                                "device\n");
+    EXPECT_EQ(
+        mem.contents,
+        (std::map<std::string, std::string, std::less<>>{{"deck", "old\n"}}));
+  }
+}
+
+// The ends of a process on the disk: each leaves the earlier file as it
+// was and no new file beside it.
+class ProcessEnds : public ::testing::Test {
+ protected:
+  void SetUp() override { put(name_, "old\n"); }
+  void expect_untouched() {
+    EXPECT_EQ(get(name_), "old\n");
+    EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{"deck"});
+  }
+  // Opens the deck and writes a few lines into its new file.
+  void open_and_write() {
+    if (disk().open_output(name_, out_) != kOk) std::_Exit(9);
+    for (int i = 0; i < 1000; ++i) out_->write_line("new line");
+  }
+  TempDir dir_;
+  const std::string name_ = dir_.file("deck");
+  std::unique_ptr<OutputFile> out_;
+};
+
+TEST_F(ProcessEnds, OrderlyStopEndsWithTheStatusGiven) {
   EXPECT_EXIT(
       {
-        std::unique_ptr<OutputFile> out;
-        if (disk().open_output(name, out) != kOk) std::_Exit(9);
-        out->write_line("kept");
-        orderly_stop();
+        open_and_write();
+        orderly_stop(kExitMessage);
       },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(get(name), "kept\n");
+      ::testing::ExitedWithCode(kExitMessage), "");
+  expect_untouched();
+}
+
+TEST_F(ProcessEnds, SignalsRemoveTheNewFile) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          install_signal_cleanup();
+          open_and_write();
+          ::raise(signal_number);
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(signal_number), "")
+        << signal_number;
+    expect_untouched();
+  }
+}
+
+TEST_F(ProcessEnds, FileSizeLimitIsReportedLikeAFullDisk) {
+  EXPECT_EXIT(
+      {
+        ProcessConsole process(standard_console(), "prog");
+        install_signal_cleanup();
+        struct rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 1000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        open_and_write();
+        out_->commit();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(kFailureExitStatus),
+      "prog: cannot write .*deck: File too large");
+  expect_untouched();
+}
+
+TEST_F(ProcessEnds, MemoryThatCannotBeHadIsReported) {
+  EXPECT_EXIT(
+      {
+        ProcessConsole process(standard_console(), "prog");
+        open_and_write();
+        run_entry([]() -> int { throw std::bad_alloc(); });
+      },
+      ::testing::ExitedWithCode(kFailureExitStatus),
+      "prog: out of memory: cannot obtain working memory");
+  expect_untouched();
 }
 
 TEST(Stops, FailedWriteReportsTheFileAndTheReason) {
-  // /dev/full fails every write with ENOSPC.
+  // /dev/full, a device written directly, fails every write with ENOSPC.
   EXPECT_EXIT(
       {
-        set_program_name("prog");
+        ProcessConsole process(standard_console(), "prog");
         std::unique_ptr<OutputFile> out;
         if (disk().open_output("/dev/full", out) != kOk) std::_Exit(9);
         out->write_line("x");
-        out->close();
+        out->commit();
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(kFailureExitStatus),
       "prog: cannot write /dev/full: No space left on device");
-}
-
-TEST(Stops, InjectedFailuresThrowInTests) {
-  MemoryFileSystem mem;
-  MemoryConsole con;
-  set_console(&con);
-  set_stop_handler(throw_stopped);
-  mem.write_failure["deck"] = {2, ENOSPC};
-  std::unique_ptr<OutputFile> out;
-  ASSERT_EQ(mem.open_output("deck", out), kOk);
-  out->write_line("one");
-  try {
-    out->write_line("two");
-    FAIL() << "no stop";
-  } catch (const Stopped& s) {
-    EXPECT_EQ(s.status, kFailureExitStatus);
-  }
-  EXPECT_NE(con.errors.find("cannot write deck: No space left on device"),
-            std::string::npos);
-  EXPECT_EQ(mem.contents["deck"], "one\n");
-  set_stop_handler(nullptr);
-  set_console(nullptr);
 }
 
 TEST(Memory, ObtainTableAndInjectedFailure) {

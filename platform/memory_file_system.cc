@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/failure.h"
 #include "platform/status.h"
 
 namespace plat {
@@ -20,12 +21,11 @@ int take_line(std::string_view data, std::size_t& pos, std::span<char> line) {
   return kOk;
 }
 
-namespace {
-
 class MemoryInput : public InputFile {
  public:
-  MemoryInput(MemoryFileSystem& fs, std::string_view name)
-      : fs_(fs), name_(name), data_(fs.contents.find(name)->second) {}
+  MemoryInput(MemoryFileSystem& fs, std::string_view name,
+              std::string_view target)
+      : fs_(fs), name_(name), data_(fs.contents.find(target)->second) {}
 
   int read_line(std::span<char> line) override {
     int n = ++fs_.reads[name_];
@@ -55,11 +55,17 @@ class MemoryInput : public InputFile {
 
 class MemoryOutput : public OutputFile {
  public:
-  MemoryOutput(MemoryFileSystem& fs, std::string_view name)
-      : fs_(fs), name_(name) {
+  MemoryOutput(MemoryFileSystem& fs, std::string_view name, std::string target,
+               std::string new_file)
+      : fs_(fs),
+        name_(name),
+        target_(std::move(target)),
+        new_file_(std::move(new_file)) {
+    fs_.contents[new_file_].clear();
+    fs_.open_new_files_[name_] = new_file_;
     register_output(this);
   }
-  ~MemoryOutput() override { unregister_output(this); }
+  ~MemoryOutput() override { discard(); }
 
   void write_line(std::string_view text) override {
     ++writes_;
@@ -67,33 +73,48 @@ class MemoryOutput : public OutputFile {
     if (f != fs_.write_failure.end() && f->second.at == writes_) {
       fail_io("write", name_, f->second.error);
     }
-    std::string& content = fs_.contents[name_];
-    if (writes_ == 1) content.clear();
+    std::string& content = fs_.contents[new_file_];
     content.append(text);
     content.push_back('\n');
   }
-  void flush() override {}
-  void close() override {
-    unregister_output(this);
+  void commit() override {
     auto f = fs_.close_failure.find(name_);
-    if (f != fs_.close_failure.end()) fail_io("close", name_, f->second);
+    if (f != fs_.close_failure.end()) {
+      discard();
+      fail_io("close", name_, f->second);
+    }
+    auto node = fs_.contents.extract(new_file_);
+    fs_.contents[target_] = std::move(node.mapped());
+    fs_.open_new_files_.erase(name_);
+    done_ = true;
+    unregister_output(this);
+  }
+  void discard() override {
+    if (!done_) {
+      fs_.contents.erase(new_file_);
+      fs_.open_new_files_.erase(name_);
+    }
+    done_ = true;
+    unregister_output(this);
   }
 
  private:
   MemoryFileSystem& fs_;
   std::string name_;
+  std::string target_;
+  std::string new_file_;
   int writes_ = 0;
+  bool done_ = false;
 };
-
-}  // namespace
 
 int MemoryFileSystem::open_input(std::string_view name,
                                  std::unique_ptr<InputFile>& file) {
   log += "r:" + std::string(name) + "\n";
   auto f = open_failure.find(name);
   if (f != open_failure.end()) return f->second;
-  if (contents.find(name) == contents.end()) return ENOENT;
-  file = std::make_unique<MemoryInput>(*this, name);
+  const std::string target = resolved(name);
+  if (contents.find(target) == contents.end()) return ENOENT;
+  file = std::make_unique<MemoryInput>(*this, name, target);
   return kOk;
 }
 
@@ -102,23 +123,59 @@ int MemoryFileSystem::open_output(std::string_view name,
   log += "w:" + std::string(name) + "\n";
   auto f = open_failure.find(name);
   if (f != open_failure.end()) return f->second;
-  contents.try_emplace(std::string(name));
-  file = std::make_unique<MemoryOutput>(*this, name);
+  std::string target = resolved(name);
+  file = std::make_unique<MemoryOutput>(
+      *this, name, target, new_file_name(target, ++outputs_opened_));
   return kOk;
 }
 
 int MemoryFileSystem::exists(std::string_view name, bool& found) {
   auto f = exists_failure.find(name);
   if (f != exists_failure.end()) return f->second;
-  found = contents.find(name) != contents.end();
+  found = contents.find(resolved(name)) != contents.end();
   return kOk;
+}
+
+int MemoryFileSystem::remove(std::string_view name) {
+  auto f = remove_failure.find(name);
+  if (f != remove_failure.end()) return f->second;
+  // The link goes, not the file it points to.
+  if (links.erase(std::string(name)) == 0) contents.erase(std::string(name));
+  return kOk;
+}
+
+int MemoryFileSystem::same_file(std::string_view a, std::string_view b,
+                                bool& same) {
+  const std::string ra = resolved(a);
+  same = ra == resolved(b) && contents.find(ra) != contents.end();
+  return kOk;
+}
+
+std::string& MemoryFileSystem::written(std::string_view name) {
+  auto open = open_new_files_.find(name);
+  if (open != open_new_files_.end()) return contents[open->second];
+  return contents[resolved(name)];
+}
+
+std::string MemoryFileSystem::resolved(std::string_view name) const {
+  std::string r(name);
+  for (int hops = 0; hops < 40; ++hops) {
+    auto l = links.find(r);
+    if (l == links.end()) break;
+    r = l->second;
+  }
+  return r;
+}
+
+std::string MemoryFileSystem::new_file_name(std::string_view name, int n) {
+  return "." + std::string(name) + ".new-" + std::to_string(n);
 }
 
 int MemoryConsole::read_answer(std::span<char> line) {
   ++answers_read;
   if (read_failure_at == answers_read) {
     std::memset(line.data(), ' ', line.size());
-    return 5;
+    return EIO;
   }
   return take_line(input, pos_, line);
 }

@@ -4,14 +4,19 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "platform/stop.h"
 #include "respstat/qvuser.h"
 
 int main(int argc, char** argv) {
   plat::guard_standard_streams();
-  plat::set_program_name("respstat");
-  std::vector<std::string_view> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  respstat::qvuser(arguments);
-  plat::orderly_stop();
+  plat::install_signal_cleanup();
+  plat::Console& console = plat::standard_console();
+  plat::ProcessConsole process(console, "respstat");
+  plat::run_entry([&] {
+    std::vector<std::string_view> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return respstat::qvuser(plat::disk(), console, arguments);
+  });
 }

@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/failure.h"
 #include "platform/field.h"
 #include "platform/file.h"
-#include "platform/process.h"
 #include "platform/status.h"
+#include "platform/stop.h"
 #include "platform/text.h"
 #include "respstat/statistics.h"
 
@@ -28,32 +30,33 @@ constexpr std::string_view kIoHeadline =
 
 // Writes a message: the headline and the detail line, each after five
 // blanks, then an empty line, on standard error.
-void message(std::string_view headline, std::string_view detail) {
-  plat::Console& con = plat::console();
+void message(plat::Console& con, std::string_view headline,
+             std::string_view detail) {
   con.error_line(std::string("     ").append(headline));
   con.error_line(std::string("     ").append(detail));
   con.error_line("");
 }
 
 // The I/O message: "IOSTAT = " and the status right-justified in 8 columns.
-void io_message(int status) {
+void io_message(plat::Console& con, int status) {
   constexpr std::size_t kLabel = 9;  // "IOSTAT = "
   plat::Text<kLabel + 8> detail = plat::make_text<kLabel + 8>("IOSTAT = ");
   plat::write_int(std::span<char>(detail).subspan(kLabel), status);
-  message(kIoHeadline, plat::as_view(detail));
+  message(con, kIoHeadline, plat::as_view(detail));
 }
 
 // Tests that the named file exists; writes the I/O message or the
 // not-found message and returns false when it cannot be used.
-bool file_found(std::string_view name, std::string_view not_found_detail) {
+bool file_found(plat::FileSystem& files, plat::Console& con,
+                std::string_view name, std::string_view not_found_detail) {
   bool found = false;
-  const int status = plat::files().exists(name, found);
+  const int status = files.exists(name, found);
   if (status != plat::kOk) {
-    io_message(status);
+    io_message(con, status);
     return false;
   }
   if (!found) {
-    message(kErrorHeadline, not_found_detail);
+    message(con, kErrorHeadline, not_found_detail);
     return false;
   }
   return true;
@@ -62,13 +65,14 @@ bool file_found(std::string_view name, std::string_view not_found_detail) {
 // Reads the first `count` response codes (1 .. kMaxCodes) of the ICUSER
 // file into `codes`; a code for which the file has no line left stays 0.
 // Returns false after its message when the file cannot be used.
-bool read_codes(std::string_view name, int32_t count,
+bool read_codes(plat::FileSystem& files, plat::Console& con,
+                std::string_view name, int32_t count,
                 std::array<int32_t, kMaxCodes>& codes) {
-  if (!file_found(name, "ICUSER FILE NOT FOUND")) return false;
+  if (!file_found(files, con, name, "ICUSER FILE NOT FOUND")) return false;
   std::unique_ptr<plat::InputFile> file;
-  int status = plat::files().open_input(name, file);
+  int status = files.open_input(name, file);
   if (status != plat::kOk) {
-    io_message(status);
+    io_message(con, status);
     return false;
   }
   for (int32_t k = 0; k < count && k < kMaxCodes; ++k) {
@@ -78,7 +82,7 @@ bool read_codes(std::string_view name, int32_t count,
     int32_t code = 0;
     if (status == plat::kOk) status = plat::read_int(plat::as_view(line), code);
     if (status != plat::kOk) {
-      io_message(status);
+      io_message(con, status);
       return false;
     }
     codes[static_cast<std::size_t>(k)] = code;
@@ -91,13 +95,15 @@ bool read_codes(std::string_view name, int32_t count,
 // 1-20, into `values` and their number into `count`; the line after the
 // last value taken is never read. Returns false after its message when the
 // file cannot be used.
-bool read_values(std::string_view name, std::span<double, kMaxValues> values,
+bool read_values(plat::FileSystem& files, plat::Console& con,
+                 std::string_view name, std::span<double, kMaxValues> values,
                  int32_t& count) {
-  if (!file_found(name, "DESIGN VARIABLE FILE NOT FOUND")) return false;
+  if (!file_found(files, con, name, "DESIGN VARIABLE FILE NOT FOUND"))
+    return false;
   std::unique_ptr<plat::InputFile> file;
-  int status = plat::files().open_input(name, file);
+  int status = files.open_input(name, file);
   if (status != plat::kOk) {
-    io_message(status);
+    io_message(con, status);
     return false;
   }
   count = 0;
@@ -109,7 +115,7 @@ bool read_values(std::string_view name, std::span<double, kMaxValues> values,
     if (status == plat::kOk)
       status = plat::read_double(plat::as_view(line), value);
     if (status != plat::kOk) {
-      io_message(status);
+      io_message(con, status);
       return false;
     }
     values[static_cast<std::size_t>(count)] = value;
@@ -127,10 +133,11 @@ void write_value(plat::OutputFile& out, double value) {
 
 }  // namespace
 
-void qvuser(std::span<const std::string_view> arguments) {
+int qvuser(plat::FileSystem& files, plat::Console& con,
+           std::span<const std::string_view> arguments) {
   if (arguments.size() < 2) {
-    message(kErrorHeadline, "TWO COMMAND LINE ARGUMENTS EXPECTED");
-    return;
+    message(con, kErrorHeadline, "TWO COMMAND LINE ARGUMENTS EXPECTED");
+    return plat::kExitSuccess;
   }
   const plat::Text<80> DVFILE = plat::make_text<80>(arguments[0]);
   const plat::Text<80> RSFILE = plat::make_text<80>(arguments[1]);
@@ -149,8 +156,8 @@ void qvuser(std::span<const std::string_view> arguments) {
   // and writing zeros for the codes beyond two would hand the optimisation
   // wrong derivatives without a word, so it is refused.
   if (ICODE > kMaxCodes) {
-    message(kErrorHeadline, "AT MOST TWO RESPONSE CODES EXPECTED");
-    return;
+    message(con, kErrorHeadline, "AT MOST TWO RESPONSE CODES EXPECTED");
+    return plat::kExitSuccess;
   }
 
   // Every check and read of the inputs comes before the response file is
@@ -160,18 +167,20 @@ void qvuser(std::span<const std::string_view> arguments) {
   std::array<int32_t, kMaxCodes> ICUSER = {0, 0};
   if (ICODE > 0) {
     const plat::Text<80> ICFILE = plat::make_text<80>(arguments[3]);
-    if (!read_codes(plat::trimmed(ICFILE), ICODE, ICUSER)) return;
+    if (!read_codes(files, con, plat::trimmed(ICFILE), ICODE, ICUSER))
+      return plat::kExitSuccess;
   }
 
   std::array<double, kMaxValues> DVARS{};
   int32_t NDV = 0;
-  if (!read_values(plat::trimmed(DVFILE), DVARS, NDV)) return;
+  if (!read_values(files, con, plat::trimmed(DVFILE), DVARS, NDV))
+    return plat::kExitSuccess;
 
   std::unique_ptr<plat::OutputFile> out;
-  const int status = plat::files().open_output(plat::trimmed(RSFILE), out);
+  const int status = files.open_output(plat::trimmed(RSFILE), out);
   if (status != plat::kOk) {
-    io_message(status);
-    return;
+    io_message(con, status);
+    return plat::kExitSuccess;
   }
   if (ICODE == 0) {
     std::array<double, 2> RESPU{};
@@ -190,7 +199,8 @@ void qvuser(std::span<const std::string_view> arguments) {
       }
     }
   }
-  out->close();
+  out->commit();
+  return plat::kExitSuccess;
 }
 
 }  // namespace respstat

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
 #include "platform/status.h"
+#include "platform/stop.h"
 
 namespace respstat {
 namespace {
@@ -56,23 +56,11 @@ const std::string kZeroBlock = lines({kZero, kZero});
 
 class QvuserTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    plat::set_files(&fs);
-    plat::set_console(&console);
-    plat::set_stop_handler(plat::throw_stopped);
-    plat::set_program_name("respstat");
-  }
-  void TearDown() override {
-    plat::set_stop_handler(nullptr);
-    plat::set_console(nullptr);
-    plat::set_files(nullptr);
-  }
-
   // Runs the program; the exit status when it stopped inside, nothing when
   // qvuser returned.
   std::optional<int> run(const Args& args) {
     try {
-      qvuser(args);
+      qvuser(fs, console, args);
     } catch (const plat::Stopped& stop) {
       return stop.status;
     }
@@ -83,6 +71,7 @@ class QvuserTest : public ::testing::Test {
 
   plat::MemoryFileSystem fs;
   plat::MemoryConsole console;
+  plat::ProcessConsole process{console, "respstat", plat::throw_stopped};
 };
 
 struct ArgumentCase {
@@ -284,8 +273,8 @@ TEST_F(QvuserTest, DerivativesOfOneToFour) {
                    " 1.1180339887499E-01", " 3.3541019662497E-01"}));
 }
 
-// A run that writes no line leaves an existing response file as it was and
-// a missing one created and empty.
+// A run that writes no line replaces an existing response file with an
+// empty one and creates a missing one empty.
 TEST_F(QvuserTest, NoLineWritten) {
   struct Case {
     std::string dv;
@@ -300,7 +289,7 @@ TEST_F(QvuserTest, NoLineWritten) {
     EXPECT_EQ(run({"dv", "old", c.count, "ic"}), std::nullopt);
     EXPECT_EQ(run({"dv", "new", c.count, "ic"}), std::nullopt);
     EXPECT_EQ(console.errors, "");
-    EXPECT_EQ(fs.contents["old"], "old content\n");
+    EXPECT_EQ(fs.contents["old"], "");
     ASSERT_TRUE(has("new"));
     EXPECT_EQ(fs.contents["new"], "");
   }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/process.h"
+#include "platform/failure.h"
 
 namespace respstat {
 namespace {

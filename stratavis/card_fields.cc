@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/file.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 #include "platform/text.h"
 #include "stratavis/card_line.h"
 
@@ -30,7 +30,7 @@ inline bool comma_form(std::span<const char> line) {
 // Ends the program when a comma card rebuilds to more than 80 characters.
 [[noreturn]] void stvswl_programmer_error() {
   // Written as a free-form message, which puts one blank of its own first.
-  plat::console().output_line("  Programmer error in STVSWL");
+  plat::process_console().output_line("  Programmer error in STVSWL");
   plat::orderly_stop();
 }
 

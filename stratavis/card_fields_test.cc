@@ -6,7 +6,7 @@
 
 #include "platform/file.h"
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 #include "platform/text.h"
 #include "stratavis/card_line.h"
 
@@ -99,7 +99,7 @@ TEST(StvspfTest, EightyColumnTextIsAlwaysFixedForm) {
 class StvswlTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(fs_.open_output("deck", deck_), 0); }
-  const std::string& written() { return fs_.contents["deck"]; }
+  const std::string& written() { return fs_.written("deck"); }
 
   plat::MemoryFileSystem fs_;
   std::unique_ptr<plat::OutputFile> deck_;
@@ -137,7 +137,7 @@ TEST_F(StvswlTest, WritesBothForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs_.contents["deck"].clear();
+    fs_.written("deck").clear();
     stvswl(*deck_, c.line);
     EXPECT_EQ(written(), c.written);
   }
@@ -178,11 +178,11 @@ TEST_F(StvswlTest, CardRebuiltPastEightyCharactersStopsTheProgram) {
        }()},
   };
   plat::MemoryConsole console;
-  plat::set_console(&console);
-  plat::set_stop_handler(plat::throw_stopped);
+  plat::ProcessConsole process(console, "stratavis", plat::throw_stopped);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     console.output.clear();
+    ASSERT_EQ(fs_.open_output("deck", deck_), 0);
     deck_->write_line("BEFORE");
     const CardLine line = normalised(c.typed);
     int status = -1;
@@ -194,10 +194,9 @@ TEST_F(StvswlTest, CardRebuiltPastEightyCharactersStopsTheProgram) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(console.output, "  Programmer error in STVSWL\n");
     EXPECT_EQ(console.errors, "");
-    EXPECT_TRUE(written().ends_with("BEFORE\n"));
+    // The stop removed the deck's new file: no deck is left.
+    EXPECT_TRUE(fs_.contents.empty());
   }
-  plat::set_stop_handler(nullptr);
-  plat::set_console(nullptr);
 }
 
 }  // namespace

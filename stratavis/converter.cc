@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "general/general.h"
+#include "platform/console.h"
 #include "platform/field.h"
 #include "platform/file.h"
-#include "platform/process.h"
 #include "platform/status.h"
+#include "platform/stop.h"
+#include "platform/table.h"
 #include "platform/text.h"
 #include "stratavis/card_line.h"
 #include "stratavis/first_pass.h"
@@ -228,7 +230,7 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
 
   input.close();
   inputs.input.reset();
-  deck->close();
+  deck->commit();
   deck.reset();
   plat::release_table(idelem);
   plat::release_table(idprop);
@@ -236,16 +238,15 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
   return true;
 }
 
-void MAIN() {
-  plat::FileSystem& fs = plat::files();
-  plat::Console& con = plat::console();
+int MAIN(plat::FileSystem& fs, plat::Console& con) {
   std::optional<Inputs> inputs = ask_files(fs, con);
-  if (!inputs) return;
+  if (!inputs) return plat::kExitSuccess;
   const std::optional<int32_t> nlevels = ask_levels(con);
-  if (!nlevels) return;
+  if (!nlevels) return plat::kExitSuccess;
   const std::optional<int32_t> idc = ask_cycle(con);
-  if (!idc) return;
+  if (!idc) return plat::kExitSuccess;
   run_conversion(fs, con, *inputs, *nlevels, *idc);
+  return plat::kExitSuccess;
 }
 
 }  // namespace stratavis

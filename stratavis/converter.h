@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/file.h"
-#include "platform/process.h"
 
 namespace stratavis {
 
@@ -57,10 +57,12 @@ std::optional<int32_t> ask_cycle(plat::Console& con);
 bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
                     int32_t nlevels, int32_t idc);
 
-// MAIN: the dialogue, then the conversion. Every message goes to standard
-// error; every path of its own returns normally (the program then ends with
-// exit status 0).
-void MAIN();
+// MAIN: the dialogue, then the conversion, on the files of `fs` and the
+// console `con`. Every message goes to standard error; every path of its
+// own returns normally with the exit status (at present 0 on every path);
+// the stops and failure reports deep inside end the process
+// (plat::ProcessConsole, stop.h), so the caller holds a ProcessConsole.
+int MAIN(plat::FileSystem& fs, plat::Console& con);
 
 }  // namespace stratavis
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
+#include "platform/stop.h"
+#include "platform/table.h"
 
 namespace stratavis {
 namespace {
@@ -73,13 +74,8 @@ struct Conversion {
   plat::MemoryFileSystem fs;
   plat::MemoryConsole con;
   void go() {
-    plat::set_files(&fs);
-    plat::set_console(&con);
-    plat::set_stop_handler(plat::throw_stopped);
-    MAIN();
-    plat::set_stop_handler(nullptr);
-    plat::set_console(nullptr);
-    plat::set_files(nullptr);
+    plat::ProcessConsole process(con, "stratavis", plat::throw_stopped);
+    MAIN(fs, con);
   }
 };
 
@@ -454,9 +450,10 @@ TEST(Converter, TablesThatCannotBeObtained) {
     } else {
       EXPECT_NE(errors.find(" COULD NOT ALLOCATE MEMORY FOR IDPROP!\n"),
                 std::string::npos);
-      // The first pass's output and nothing more.
-      std::string deck = r.fs.contents["wing01.dat"];
-      EXPECT_EQ(deck, kExpectedDeck.substr(0, kExpectedDeck.find("$HMNAME")));
+      // The first pass wrote into the new file, which is gone: the deck
+      // is as it was, and no other file is left.
+      EXPECT_EQ(r.fs.contents["wing01.dat"], "old\n");
+      EXPECT_EQ(r.fs.contents.size(), 3u);
     }
     EXPECT_EQ(errors.find("Successfully"), std::string::npos);
   }

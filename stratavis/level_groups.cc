@@ -3,8 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/field.h"
-#include "platform/process.h"
+#include "platform/table.h"
 #include "platform/text.h"
 #include "stratavis/columns.h"
 #include "stratavis/tables.h"

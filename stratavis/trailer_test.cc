@@ -21,7 +21,7 @@ struct Deck {
   Deck() { fs.open_output("deck", out); }
   std::vector<std::string> lines() {
     std::vector<std::string> v;
-    std::string s = fs.contents["deck"];
+    std::string s = fs.written("deck");
     std::size_t pos = 0;
     while (pos < s.size()) {
       std::size_t nl = s.find('\n', pos);

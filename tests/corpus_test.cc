@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
+#include "platform/stop.h"
 #include "stratavis/converter.h"
 #include "tests/results_generator.h"
 
@@ -402,17 +402,12 @@ struct InProcess {
   bool stopped = false;
   bool on_disk = false;  // the real files of the working folder, not `fs`
   void go() {
-    plat::set_files(on_disk ? nullptr : &fs);
-    plat::set_console(&con);
-    plat::set_stop_handler(plat::throw_stopped);
+    plat::ProcessConsole process(con, "stratavis", plat::throw_stopped);
     try {
-      stratavis::MAIN();
+      stratavis::MAIN(on_disk ? plat::disk() : fs, con);
     } catch (const plat::Stopped&) {
       stopped = true;
     }
-    plat::set_stop_handler(nullptr);
-    plat::set_console(nullptr);
-    plat::set_files(nullptr);
   }
 };
 

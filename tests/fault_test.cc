@@ -4,8 +4,8 @@
 // and work list cannot be had. Each such run must end with the program's
 // own message, or with the platform's failure report and a non-zero
 // status; never with the success message; and it must leave the files as
-// they are meant to be left (an existing deck untouched before its first
-// line, a response file untouched when nothing is written).
+// they are meant to be left: the earlier deck or response file byte for
+// byte as it was, and no new file beside it.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -16,9 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/memory_file_system.h"
-#include "platform/process.h"
+#include "platform/stop.h"
+#include "platform/table.h"
 #include "respstat/qvuser.h"
 #include "stratavis/converter.h"
 
@@ -77,6 +79,10 @@ class RewindFaults : public plat::FileSystem {
   int exists(std::string_view name, bool& found) override {
     return fs_.exists(name, found);
   }
+  int remove(std::string_view name) override { return fs_.remove(name); }
+  int same_file(std::string_view a, std::string_view b, bool& same) override {
+    return fs_.same_file(a, b, same);
+  }
 
  private:
   class Input : public plat::InputFile {
@@ -107,24 +113,16 @@ class RewindFaults : public plat::FileSystem {
 
 // One run of a program as its entry makes it: the main routine, then the
 // orderly stop. Gives the exit status.
-int run_program(RewindFaults& rewinds, plat::MemoryConsole& con,
-                std::string_view program,
-                const std::function<void()>& main_routine) {
-  plat::set_files(&rewinds);
-  plat::set_console(&con);
-  plat::set_program_name(program);
-  plat::set_stop_handler(plat::throw_stopped);
+int run_program(plat::MemoryConsole& con, std::string_view program,
+                const std::function<int()>& main_routine) {
+  plat::ProcessConsole process(con, program, plat::throw_stopped);
   int status = -1;
   try {
-    main_routine();
-    plat::orderly_stop();
+    plat::orderly_stop(main_routine());
   } catch (const plat::Stopped& stop) {
     status = stop.status;
   }
   plat::fail_obtain_at(0);
-  plat::set_stop_handler(nullptr);
-  plat::set_console(nullptr);
-  plat::set_files(nullptr);
   return status;
 }
 
@@ -197,7 +195,8 @@ struct Conversion {
     con.input = kAnswers;
   }
   void go() {
-    status = run_program(rewinds, con, "stratavis", [] { stratavis::MAIN(); });
+    status = run_program(con, "stratavis",
+                         [this] { return stratavis::MAIN(rewinds, con); });
   }
   const std::string& deck() { return fs.contents[kDeckName]; }
   bool deck_opened() const {
@@ -222,9 +221,8 @@ struct CleanRun {
   std::size_t deck_lines = 0;
   int input_reads = 0;
   int results_reads = 0;
-  int counting_reads = 0;       // reads of the results file before its rewind
-  int first_pass_reads = 0;     // reads of the input data file in pass 1
-  std::string first_pass_deck;  // the deck after the first pass
+  int counting_reads = 0;    // reads of the results file before its rewind
+  int first_pass_reads = 0;  // reads of the input data file in pass 1
   std::vector<std::string> rewound;
 };
 
@@ -249,7 +247,6 @@ const CleanRun& clean_run() {
     at_rewind2.rewinds.fail_at = 2;
     at_rewind2.go();
     c.first_pass_reads = at_rewind2.fs.reads[kInput];
-    c.first_pass_deck = at_rewind2.deck();
     return c;
   }();
   return clean;
@@ -268,8 +265,6 @@ TEST(StratavisFaults, TheCompleteRunOfTheModel) {
   EXPECT_GT(c.results_reads, c.counting_reads);
   EXPECT_GT(c.first_pass_reads, 0);
   EXPECT_GT(c.input_reads, 2 * c.first_pass_reads);
-  // The first pass's output is the front of the deck, up to the copies.
-  EXPECT_EQ(c.first_pass_deck, c.deck.substr(0, c.deck.find("$HMNAME")));
 }
 
 TEST(StratavisFaults, FailedReadAtEveryReadOfTheInputDataFile) {
@@ -286,15 +281,7 @@ TEST(StratavisFaults, FailedReadAtEveryReadOfTheInputDataFile) {
                                        "        IOSTAT =        5"})))
         << where << "\n"
         << r.con.errors;
-    // What was written stays, and it is the front of the complete deck;
-    // the banner cut the old content off; the deck is not complete.
-    const std::string& deck = r.deck();
-    EXPECT_EQ(deck, first_lines(c.deck, count_lines(deck))) << where;
-    EXPECT_LT(count_lines(deck), c.deck_lines) << where;
-    EXPECT_GE(count_lines(deck), 2u) << where;
-    if (at > c.first_pass_reads) {
-      EXPECT_GE(deck.size(), c.first_pass_deck.size()) << where;
-    }
+    EXPECT_EQ(r.deck(), kOldDeck) << where;
   }
 }
 
@@ -375,10 +362,7 @@ TEST(StratavisFaults, FailedWriteAtEveryLineOfTheDeck) {
         r.con.errors,
         "stratavis: cannot write wing01.dat: No space left on device\n"))
         << where;
-    // The lines before stay; a failure at the first line leaves the old
-    // deck untouched.
-    EXPECT_EQ(r.deck(), at == 1 ? kOldDeck : first_lines(c.deck, at - 1))
-        << where;
+    EXPECT_EQ(r.deck(), kOldDeck) << where;
   }
 }
 
@@ -395,14 +379,11 @@ TEST(StratavisFaults, FailedRewindAtEveryRewind) {
     EXPECT_TRUE(ends_with(r.con.errors, "stratavis: cannot rewind " + name +
                                             ": Input/output error\n"))
         << where;
-    // The results file is rewound before the deck is opened; the input
-    // data file after the first and the second pass, which writes nothing.
-    EXPECT_EQ(r.deck(), at == 1 ? kOldDeck : c.first_pass_deck) << where;
+    EXPECT_EQ(r.deck(), kOldDeck) << where;
   }
 }
 
 TEST(StratavisFaults, FailedCloseOfEveryFile) {
-  const CleanRun& c = clean_run();
   for (const char* name : {kResultsName, kInput, kDeckName}) {
     Conversion r;
     r.fs.close_failure[name] = EIO;
@@ -413,10 +394,8 @@ TEST(StratavisFaults, FailedCloseOfEveryFile) {
                                             std::string(name) +
                                             ": Input/output error\n"))
         << r.con.errors;
-    // The results file is closed before the deck gets its first line; the
-    // others when the deck is complete.
-    EXPECT_EQ(r.deck(), std::string(name) == kResultsName ? kOldDeck : c.deck)
-        << name;
+    // The deck's close is its commit; the input files are closed before.
+    EXPECT_EQ(r.deck(), kOldDeck) << name;
   }
 }
 
@@ -429,19 +408,16 @@ TEST(StratavisFaults, MemoryThatCannotBeHadForEachTable) {
   const CleanRun& c = clean_run();
   Conversion clean;
   clean.go();
-  const std::string front = c.deck.substr(0, c.deck.find("$HMASSEM "));
   struct Outcome {
     std::string errors_end;
     int status;
-    std::string deck;
   };
   const Outcome outcomes[] = {
-      {" COULD NOT ALLOCATE MEMORY FOR IDELEM!\n", 0, kOldDeck},
-      {" COULD NOT ALLOCATE MEMORY FOR IDPROP!\n", 0, c.first_pass_deck},
-      // The work list: the copies are written, no group and no ENDDATA.
+      {" COULD NOT ALLOCATE MEMORY FOR IDELEM!\n", 0},
+      {" COULD NOT ALLOCATE MEMORY FOR IDPROP!\n", 0},
       {"stratavis: out of memory: cannot obtain the work list of the level "
        "groups\n",
-       plat::kFailureExitStatus, front},
+       plat::kFailureExitStatus},
   };
   std::vector<std::size_t> seen;  // the outcomes met, in order
   for (int at = 1; at <= 16; ++at) {
@@ -461,7 +437,7 @@ TEST(StratavisFaults, MemoryThatCannotBeHadForEachTable) {
     }
     ASSERT_LT(k, std::size(outcomes)) << where << "\n" << r.con.errors;
     EXPECT_EQ(r.status, outcomes[k].status) << where;
-    EXPECT_EQ(r.deck(), outcomes[k].deck) << where;
+    EXPECT_EQ(r.deck(), kOldDeck) << where;
     seen.push_back(k);
   }
   EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2}));
@@ -497,8 +473,9 @@ struct Response {
     fs.contents[kRsp] = kOldResponses;
   }
   void go() {
-    status = run_program(rewinds, con, "respstat",
-                         [this] { respstat::qvuser(args); });
+    status = run_program(con, "respstat", [this] {
+      return respstat::qvuser(rewinds, con, args);
+    });
   }
   const std::string& rsp() { return fs.contents[kRsp]; }
   bool rsp_opened() const {
@@ -604,14 +581,12 @@ TEST(RespstatFaults, FailedWriteAtEveryLineOfTheResponseFile) {
       EXPECT_EQ(r.con.errors,
                 "respstat: cannot write wing.rsp: No space left on device\n")
           << where;
-      EXPECT_EQ(r.rsp(), at == 1 ? kOldResponses : first_lines(c.rsp, at - 1))
-          << where;
+      EXPECT_EQ(r.rsp(), kOldResponses) << where;
     }
   }
 }
 
 TEST(RespstatFaults, FailedCloseOfEveryFile) {
-  const CleanResponse c = clean_response(kDerivativeArgs);
   for (const char* name : {kIc, kDv, kRsp}) {
     Response r;
     r.fs.close_failure[name] = EIO;
@@ -620,9 +595,8 @@ TEST(RespstatFaults, FailedCloseOfEveryFile) {
     EXPECT_EQ(r.status, plat::kFailureExitStatus) << name;
     EXPECT_EQ(r.con.errors, "respstat: cannot close " + std::string(name) +
                                 ": Input/output error\n");
-    // The inputs are closed before the response file is opened.
-    EXPECT_EQ(r.rsp(), std::string(name) == kRsp ? c.rsp : kOldResponses)
-        << name;
+    // The response file's close is its commit.
+    EXPECT_EQ(r.rsp(), kOldResponses) << name;
   }
 }
 

@@ -27,18 +27,19 @@ expect_stdout_empty
 
 begin_case deck_over_the_file_size_limit
 big_model
-# The limit is 256 KiB; the signal of a write past it is ignored, so the
-# write fails with EFBIG.
+# The limit is 256 KiB; the program ignores the signal of a write past it,
+# so the write fails with EFBIG. An earlier deck stays as it was, and the
+# new file is gone.
+echo "earlier deck" > "$MODEL_DECK"
 printf '%s' "$MODEL_ANSWERS" |
-  (trap '' XFSZ; ulimit -f 256; exec "$STRATAVIS") >out.txt 2>err.txt
+  (ulimit -f 256; exec "$STRATAVIS") >out.txt 2>err.txt
 status=$?
 expect_no_crash
 expect_status 2
 expect_last_stderr_line "stratavis: cannot write $MODEL_DECK: File too large"
 expect_no_success
-size=$(stat -c %s "$MODEL_DECK")
-[ "$size" -le 262144 ] || bad "deck of $size bytes past the limit"
-[ "$size" -gt 0 ] || bad "nothing of the deck written"
+[ "$(cat "$MODEL_DECK")" = "earlier deck" ] || bad "the earlier deck changed"
+ls -A | grep -q -- '\.new-' && bad "a new file was left behind"
 
 begin_case deck_on_a_full_tmpfs
 if [ "$(id -u)" != 0 ]; then
@@ -74,13 +75,14 @@ expect_last_stderr_line "respstat: cannot write /dev/full: No space left on devi
 begin_case response_file_over_the_file_size_limit
 copy_model
 # Standard error goes through a pipe: a file would be held to the limit too.
-(trap '' XFSZ; ulimit -f 0; exec "$RESPSTAT" wing.dv wing.rsp 2 wing.icuser) \
+(ulimit -f 0; exec "$RESPSTAT" wing.dv wing.rsp 2 wing.icuser) \
   </dev/null 2>&1 >/dev/null | cat >err.txt
 status=${PIPESTATUS[0]}
 : >out.txt
 expect_no_crash
 expect_status 2
 expect_last_stderr_line "respstat: cannot write wing.rsp: File too large"
-[ ! -s wing.rsp ] || bad "wing.rsp holds something"
+[ ! -e wing.rsp ] || bad "wing.rsp was made"
+ls -A | grep -q -- '\.new-' && bad "a new file was left behind"
 
 report
