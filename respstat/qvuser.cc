@@ -37,26 +37,27 @@ void message(plat::Console& con, std::string_view headline,
   con.error_line("");
 }
 
-// The I/O message: "IOSTAT = " and the status right-justified in 8 columns.
+// The I/O message, with the status of the failed existence test, open or
+// read.
 void io_message(plat::Console& con, int status) {
-  constexpr std::size_t kLabel = 9;  // "IOSTAT = "
-  plat::Text<kLabel + 8> detail = plat::make_text<kLabel + 8>("IOSTAT = ");
-  plat::write_int(std::span<char>(detail).subspan(kLabel), status);
-  message(con, kIoHeadline, plat::as_view(detail));
+  message(con, kIoHeadline, plat::iostat_text(status));
 }
 
-// Tests that the named file exists; writes the I/O message or the
-// not-found message and returns false when it cannot be used.
-bool file_found(plat::FileSystem& files, plat::Console& con,
-                std::string_view name, std::string_view not_found_detail) {
+// Tests that the named file exists and opens it for reading. Writes the
+// I/O message or the not-found message and returns false when it cannot be
+// used.
+bool open_existing(plat::FileSystem& files, plat::Console& con,
+                   std::string_view name, std::string_view not_found_detail,
+                   std::unique_ptr<plat::InputFile>& file) {
   bool found = false;
-  const int status = files.exists(name, found);
-  if (status != plat::kOk) {
-    io_message(con, status);
+  int status = files.exists(name, found);
+  if (status == plat::kOk && !found) {
+    message(con, kErrorHeadline, not_found_detail);
     return false;
   }
-  if (!found) {
-    message(con, kErrorHeadline, not_found_detail);
+  if (status == plat::kOk) status = files.open_input(name, file);
+  if (status != plat::kOk) {
+    io_message(con, status);
     return false;
   }
   return true;
@@ -68,16 +69,13 @@ bool file_found(plat::FileSystem& files, plat::Console& con,
 bool read_codes(plat::FileSystem& files, plat::Console& con,
                 std::string_view name, int32_t count,
                 std::array<int32_t, kMaxCodes>& codes) {
-  if (!file_found(files, con, name, "ICUSER FILE NOT FOUND")) return false;
   std::unique_ptr<plat::InputFile> file;
-  int status = files.open_input(name, file);
-  if (status != plat::kOk) {
-    io_message(con, status);
+  if (!open_existing(files, con, name, "ICUSER FILE NOT FOUND", file)) {
     return false;
   }
   for (int32_t k = 0; k < count && k < kMaxCodes; ++k) {
     plat::Text<8> line;
-    status = file->read_line(line);
+    int status = file->read_line(line);
     if (status == plat::kEndOfFile) continue;
     int32_t code = 0;
     if (status == plat::kOk) status = plat::read_int(plat::as_view(line), code);
@@ -98,18 +96,15 @@ bool read_codes(plat::FileSystem& files, plat::Console& con,
 bool read_values(plat::FileSystem& files, plat::Console& con,
                  std::string_view name, std::span<double, kMaxValues> values,
                  int32_t& count) {
-  if (!file_found(files, con, name, "DESIGN VARIABLE FILE NOT FOUND"))
-    return false;
   std::unique_ptr<plat::InputFile> file;
-  int status = files.open_input(name, file);
-  if (status != plat::kOk) {
-    io_message(con, status);
+  if (!open_existing(files, con, name, "DESIGN VARIABLE FILE NOT FOUND",
+                     file)) {
     return false;
   }
   count = 0;
   while (count < kMaxValues) {
     plat::Text<20> line;
-    status = file->read_line(line);
+    int status = file->read_line(line);
     if (status == plat::kEndOfFile) break;
     double value = 0.0;
     if (status == plat::kOk)
@@ -143,19 +138,19 @@ int qvuser(plat::FileSystem& files, plat::Console& con,
   const plat::Text<80> RSFILE = plat::make_text<80>(arguments[1]);
 
   // The count is taken only when the ICUSER file's name follows it.
-  int32_t ICODE = 0;
+  int32_t count = 0;
   if (arguments.size() >= 4) {
-    const plat::Text<8> CICODE = plat::make_text<8>(arguments[2]);
-    if (plat::read_int(plat::as_view(CICODE), ICODE) != plat::kOk) {
+    const plat::Text<8> count_text = plat::make_text<8>(arguments[2]);
+    if (plat::read_int(plat::as_view(count_text), count) != plat::kOk) {
       plat::fail(
           "argument 3, the count of response codes, is not an integer: \"" +
-          std::string(plat::trimmed(CICODE)) + "\"");
+          std::string(plat::trimmed(count_text)) + "\"");
     }
   }
   // Only two response codes can be held; a larger count cannot be honoured,
   // and writing zeros for the codes beyond two would hand the optimisation
   // wrong derivatives without a word, so it is refused.
-  if (ICODE > kMaxCodes) {
+  if (count > kMaxCodes) {
     message(con, kErrorHeadline, "AT MOST TWO RESPONSE CODES EXPECTED");
     return plat::kExitSuccess;
   }
@@ -165,15 +160,15 @@ int qvuser(plat::FileSystem& files, plat::Console& con,
   // file, so a response file that is also the design-variable file is read
   // before it is written.
   std::array<int32_t, kMaxCodes> ICUSER = {0, 0};
-  if (ICODE > 0) {
+  if (count > 0) {
     const plat::Text<80> ICFILE = plat::make_text<80>(arguments[3]);
-    if (!read_codes(files, con, plat::trimmed(ICFILE), ICODE, ICUSER))
+    if (!read_codes(files, con, plat::trimmed(ICFILE), count, ICUSER))
       return plat::kExitSuccess;
   }
 
   std::array<double, kMaxValues> DVARS{};
-  int32_t NDV = 0;
-  if (!read_values(files, con, plat::trimmed(DVFILE), DVARS, NDV))
+  int32_t n = 0;
+  if (!read_values(files, con, plat::trimmed(DVFILE), DVARS, n))
     return plat::kExitSuccess;
 
   std::unique_ptr<plat::OutputFile> out;
@@ -182,19 +177,19 @@ int qvuser(plat::FileSystem& files, plat::Console& con,
     io_message(con, status);
     return plat::kExitSuccess;
   }
-  if (ICODE == 0) {
+  if (count == 0) {
     std::array<double, 2> RESPU{};
-    avesta(DVARS, NDV, RESPU[0], RESPU[1]);
+    avesta(DVARS, n, RESPU[0], RESPU[1]);
     write_value(*out, RESPU[0]);
     write_value(*out, RESPU[1]);
-  } else if (ICODE > 0) {
-    std::array<double, kMaxValues> DAVE{};
-    std::array<double, kMaxValues> DSDEV{};
-    davesta(DVARS, NDV, DAVE, DSDEV);
-    for (int32_t k = 0; k < ICODE && k < kMaxCodes; ++k) {
+  } else if (count > 0) {
+    std::array<double, kMaxValues> dave{};
+    std::array<double, kMaxValues> dsdev{};
+    davesta(DVARS, n, dave, dsdev);
+    for (int32_t k = 0; k < count && k < kMaxCodes; ++k) {
       const int32_t code = ICUSER[static_cast<std::size_t>(k)];
-      for (std::size_t j = 0; j < static_cast<std::size_t>(NDV); ++j) {
-        const double value = code == 1 ? DAVE[j] : code == 2 ? DSDEV[j] : 0.0;
+      for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+        const double value = code == 1 ? dave[j] : code == 2 ? dsdev[j] : 0.0;
         write_value(*out, value);
       }
     }
