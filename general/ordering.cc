@@ -195,11 +195,13 @@ void qv04s2(std::span<int32_t> table, std::span<int32_t> buffer, int32_t ndim,
   const int32_t* buf = buffer.data();
   const KeyRow table_key(t, w, static_cast<std::size_t>(irow));
   const KeyRow buffer_key(buf, w, static_cast<std::size_t>(irow));
-  auto key = [&](std::size_t i) { return table_key(i + 1); };  // i from 0
+  auto key = [&](std::size_t i) {  // i from 0
+    return table_key(static_cast<std::int64_t>(i) + 1);
+  };
   std::size_t p = static_cast<std::size_t>(front);
   std::size_t q = static_cast<std::size_t>(block);
   for (;;) {
-    const int32_t kq = buffer_key(q);
+    const int32_t kq = buffer_key(static_cast<std::int64_t>(q));
     // lo: how many of front records 1..p have a key smaller than kq; records
     // lo + 1..p are the stretch. Gallop down from record p in steps of 1, 2,
     // 4, ... to a smaller key, then halve what lies between.
