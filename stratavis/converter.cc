@@ -10,6 +10,7 @@
 #include "general/general.h"
 #include "platform/console.h"
 #include "platform/field.h"
+#include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/status.h"
 #include "platform/stop.h"
@@ -48,9 +49,7 @@ void status_failure(plat::Console& con, std::string_view what,
                     std::string_view name, int status) {
   con.error_line(" Error: Could not " + std::string(what) + " " +
                  std::string(name));
-  plat::Text<8> digits;
-  plat::write_int(digits, status);
-  con.error_line("        IOSTAT = " + std::string(plat::as_view(digits)));
+  con.error_line("        " + plat::iostat_text(status));
 }
 
 // A pass over the input data file that ended on a failed read: the run ends
