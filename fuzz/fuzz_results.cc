@@ -5,7 +5,8 @@
 // Both passes are checked against a plain reference of the file's reading
 // rules (states seeking, between groups and in a group, line by line), with
 // the same file and the same failed read; and: the count is set only with
-// status 0, a cycle found by counting is never missing when loading, the
+// status 0, a cycle found by counting loads with the count counted (a
+// step number that repeats included) unless a read fails, the
 // table holds ordinals 1..n in order and levels 0..nlevels-1, and nothing
 // is stored beyond the table.
 //
@@ -13,8 +14,9 @@
 //   byte 0  the cycle asked for, as a signed byte (negative: the last)
 //   byte 1  the number of levels, 1 + byte % 10
 //   byte 2  the read that fails (counted over both passes), 0 for none
-//   byte 3  the element count for the loading pass when counting gives
-//           none: 1 + byte % 16
+//   byte 3  when counting gives no cycle: the element count for the
+//           loading pass, 1 + byte % 16, and where it looks (odd: at STEP
+//           line 1 + byte / 64 as in last mode; even: by number)
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -57,9 +59,12 @@ bool same(const ResultsStatus& a, const ResultsStatus& b) {
 }
 
 // The counting pass by the rules.
-ResultsStatus ref_count(plat::InputFile& f, int32_t& idc, int32_t& numel) {
+ResultsStatus ref_count(plat::InputFile& f, int32_t& idc, int32_t& numel,
+                        int32_t& nstep) {
   int32_t jdc = -1;
   int32_t count = 0;
+  int32_t seen = 0;
+  int32_t jstep = 0;
   St st = St::kSeek;
   Text80 line;
   for (;;) {
@@ -79,7 +84,9 @@ ResultsStatus ref_count(plat::InputFile& f, int32_t& idc, int32_t& numel) {
       const int fs = plat::read_int(cols(line, 5, 6), step);
       if (fs != 0) return failed(fs);
       jdc = step - 1;
+      ++seen;
       if (jdc == idc || idc < 0) {
+        jstep = seen;
         count = 0;
         st = St::kBetween;
       }
@@ -94,11 +101,13 @@ ResultsStatus ref_count(plat::InputFile& f, int32_t& idc, int32_t& numel) {
   }
   if (jdc == idc && jdc != -1) {
     numel = count;
+    nstep = idc < 0 ? jstep : 0;
   } else if (idc >= 0) {
     return {ResultsOutcome::kNoSuchCycle, 0};
   } else if (jdc > 0) {
     idc = jdc;
     numel = count;
+    nstep = jstep;
   } else {
     return {ResultsOutcome::kNoSuchCycle, 0};
   }
@@ -113,18 +122,36 @@ int32_t ref_level(int32_t nlevels, float dens) {
 }
 
 // The loading pass by the rules.
-ResultsStatus ref_load(plat::InputFile& f, int32_t idc, int32_t nlevels,
-                       int32_t numel, std::vector<int32_t>& table) {
+// nstep 0: the first STEP line of cycle idc; else the nstep-th STEP line
+// recognised when every cycle's data runs to its end-of-cycle line.
+ResultsStatus ref_load(plat::InputFile& f, int32_t idc, int32_t nstep,
+                       int32_t nlevels, int32_t numel,
+                       std::vector<int32_t>& table) {
   Text80 line;
+  int32_t seen = 0;
+  bool in_data = false;  // passing over a cycle's data (nstep above 0)
   for (;;) {
     const int r = f.read_line(line);
     if (r == plat::kEndOfFile) return {ResultsOutcome::kEndOfFile, 0};
     if (r != 0) return failed(r);
+    if (in_data) {
+      in_data = !end_line(line);
+      continue;
+    }
     if (!step_line(line)) continue;
     int32_t step = 0;
     const int fs = plat::read_int(cols(line, 5, 6), step);
     if (fs != 0) return failed(fs);
-    if (step - 1 == idc) break;
+    ++seen;
+    if (nstep == 0) {
+      if (step - 1 == idc) break;
+      continue;
+    }
+    if (seen == nstep) {
+      if (step - 1 != idc) return {ResultsOutcome::kNoSuchCycle, 0};
+      break;
+    }
+    in_data = true;
   }
   int32_t count = 0;
   int32_t itype = 0;
@@ -182,13 +209,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::StringInput reference(file, fail_at);
   int32_t idc = asked;
   int32_t numel = -7;
-  const ResultsStatus status = stratavis::stvssd(results, idc, numel);
+  int32_t nstep = -7;
+  const ResultsStatus status = stratavis::stvssd(results, idc, numel, nstep);
   int32_t ref_idc = asked;
   int32_t ref_numel = -7;
-  const ResultsStatus ref_status = ref_count(reference, ref_idc, ref_numel);
+  int32_t ref_nstep = -7;
+  const ResultsStatus ref_status =
+      ref_count(reference, ref_idc, ref_numel, ref_nstep);
   FUZZ_CHECK(same(status, ref_status));
   FUZZ_CHECK(idc == ref_idc);
   FUZZ_CHECK(numel == ref_numel);
+  FUZZ_CHECK(nstep == ref_nstep);
   FUZZ_CHECK(
       status.outcome == ResultsOutcome::kFound ||
       status.outcome == ResultsOutcome::kNoSuchCycle ||
@@ -211,14 +242,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool found = counted && numel > 0;
   const int32_t n = found ? numel : 1 + head[3] % 16;
   const int32_t cycle = counted ? idc : asked;
+  // Without a cycle counted, the loading pass is tried by number, or at a
+  // STEP line chosen from the input.
+  const int32_t place = counted ? nstep : (head[3] & 1) != 0 ? 1 + head[3] / 64 : 0;
   // One spare record behind the table, to see that nothing lands there.
   std::vector<int32_t> table(static_cast<std::size_t>(n) * 4 + 4, -99);
   std::vector<int32_t> ref_table = table;
   std::span<int32_t> idelem(table.data(), static_cast<std::size_t>(n) * 4);
   const ResultsStatus load_status =
-      stratavis::stvsrd(results, cycle, nlevels, n, idelem);
+      stratavis::stvsrd(results, cycle, place, nlevels, n, idelem);
   const ResultsStatus ref_load_status =
-      ref_load(reference, cycle, nlevels, n, ref_table);
+      ref_load(reference, cycle, place, nlevels, n, ref_table);
   FUZZ_CHECK(same(load_status, ref_load_status));
   FUZZ_CHECK(table == ref_table);
   FUZZ_CHECK(results.reads() == reference.reads());
@@ -227,7 +261,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   // The cycle that counting found is there when loading (a read may still
   // fail on the way).
-  if (found) FUZZ_CHECK(load_status.outcome != ResultsOutcome::kEndOfFile);
+  // The loading pass reads the very data counted, a repeated step number
+  // included: the same number of records, unless a read fails.
+  if (found) {
+    FUZZ_CHECK(load_status.outcome == ResultsOutcome::kFound ||
+               load_status.outcome == ResultsOutcome::kReadFailed);
+  }
   if (found && load_status.outcome == ResultsOutcome::kFound) {
     for (int32_t j = 0; j < n; ++j) {
       const auto at = static_cast<std::size_t>(j) * 4;

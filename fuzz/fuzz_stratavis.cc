@@ -117,6 +117,14 @@ void check_against_reference(plat::MemoryFileSystem& fs,
     case fuzz::ReferenceRun::kLoadFailed:
       FUZZ_CHECK(ends(" Error: Could not read topology result data\n"));
       return;
+    case fuzz::ReferenceRun::kNoBeginLine:
+      FUZZ_CHECK(ends(" Error: No BEGIN line found in " + read[0] + "\n"));
+      return;
+    case fuzz::ReferenceRun::kTooWide:
+      FUZZ_CHECK(con.errors.find(" Error: New property identifier does not "
+                                 "fit 8 columns: element ") !=
+                 std::string::npos);
+      return;
     case fuzz::ReferenceRun::kCardWriterStop:
       // The stop comes before the deck is complete: no deck is made.
       FUZZ_CHECK(con.output == "  Programmer error in STVSWL\n");
@@ -207,26 +215,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
              "$DATA WRITTEN IN THIS FILE IS FOR DENSITY VISUALIZATION.");
   FUZZ_CHECK(lines[1] ==
              "$--------------DO NOT USE AS KORVIST INPUT--------------");
-  // The trailer ends with "ENDDATA"; a deck without a "BEGIN" line has none.
-  // The input data file is the first file opened.
+  // A deck is made only from an input data file with a "BEGIN" line, and
+  // its trailer ends with "ENDDATA". The input data file is the first file
+  // opened.
   const std::string first = fs.log.substr(2, fs.log.find('\n') - 2);
   FUZZ_CHECK(fs.log[0] == 'r');
-  const std::string& source = fs.contents.at(first);
-  if (has_begin_line(source)) {
-    FUZZ_CHECK(lines.back() == "ENDDATA");
-  } else {
-    // The whole file is the head: the banner, then every non-blank line as
-    // read (up to 101 columns), and nothing more.
-    std::string expected = lines[0] + "\n" + lines[1] + "\n";
-    std::size_t pos = 0;
-    plat::Text<101> card;
-    while (plat::take_line(source, pos, card) == plat::kOk) {
-      if (plat::text_length(card) > 0) {
-        expected.append(plat::trimmed(card)).push_back('\n');
-      }
-    }
-    FUZZ_CHECK(deck->second == expected);
-  }
+  FUZZ_CHECK(has_begin_line(fs.contents.at(first)));
+  FUZZ_CHECK(lines.back() == "ENDDATA");
   // The lines as written, split at their LF alone: a CR that a line copied
   // as read ends with is its last character, not part of a line end.
   std::string_view rest = deck->second;

@@ -9,6 +9,7 @@
 #ifndef FUZZ_REFERENCE_CONVERSION_H_
 #define FUZZ_REFERENCE_CONVERSION_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +35,8 @@ struct ReferenceRun {
     kCycleNotFound,   // the counting pass or the cycle's range
     kLoadFailed,      // the loading pass
     kCardWriterStop,  // a comma card too long to write
+    kNoBeginLine,     // the input data file ends in its head
+    kTooWide,         // a new property identifier beyond 8 columns
     kSuccess,
   } outcome = kNoInput;
   int32_t nlevels = 0;
@@ -201,8 +204,9 @@ inline ReferenceRun reference_conversion(std::string_view input,
   // The results file.
   StringInput res(results);
   int32_t numel = 0;
+  int32_t nstep = 0;
   const stratavis::ResultsStatus counted =
-      stratavis::stvssd(res, run.idc, numel);
+      stratavis::stvssd(res, run.idc, numel, nstep);
   if (counted.outcome != stratavis::ResultsOutcome::kFound || run.idc < 0 ||
       run.idc > 100 || numel == 0) {
     run.outcome = ReferenceRun::kCycleNotFound;
@@ -211,7 +215,7 @@ inline ReferenceRun reference_conversion(std::string_view input,
   res.rewind();
   std::vector<int32_t> idelem(static_cast<std::size_t>(numel) * 4, 0);
   const stratavis::ResultsStatus loaded =
-      stratavis::stvsrd(res, run.idc, run.nlevels, numel, idelem);
+      stratavis::stvsrd(res, run.idc, nstep, run.nlevels, numel, idelem);
   if (loaded.outcome != stratavis::ResultsOutcome::kFound) {
     run.outcome = ReferenceRun::kLoadFailed;
     return run;
@@ -227,6 +231,7 @@ inline ReferenceRun reference_conversion(std::string_view input,
   std::size_t pos = 0;
   Card card;
   int32_t pcount = 0;
+  std::vector<int32_t> distinct;  // the new identifiers other than 0
   bool bulk = false;
   while (plat::take_line(input, pos, card) == plat::kOk) {
     if (!bulk) {
@@ -243,6 +248,14 @@ inline ReferenceRun reference_conversion(std::string_view input,
       if (!element_fields(card, jel, jpid)) continue;
       int32_t flag = 0;
       const int32_t npid = new_id(jel, jpid, numel, idelem, nlevels, flag);
+      if (npid > 99999999 || npid < -9999999) {
+        run.outcome = ReferenceRun::kTooWide;
+        return run;
+      }
+      if (npid != 0 &&
+          std::find(distinct.begin(), distinct.end(), npid) == distinct.end()) {
+        distinct.push_back(npid);
+      }
       plat::Text<8> text;
       plat::write_int(text, npid);
       stratavis::stvspf(card, text, 3);
@@ -254,8 +267,15 @@ inline ReferenceRun reference_conversion(std::string_view input,
     }
   }
 
-  // Second pass: the new-property table, registered in bulk-section order.
-  const int32_t psize = pcount * 10;
+  if (!bulk) {
+    run.outcome = ReferenceRun::kNoBeginLine;
+    return run;
+  }
+
+  // Second pass: the new-property table, registered in bulk-section order;
+  // room for every distinct new identifier.
+  const int32_t psize =
+      std::max(pcount * 10, static_cast<int32_t>(distinct.size()));
   std::vector<int32_t> idprop(static_cast<std::size_t>(psize) * 3, 0);
   int32_t eoprop = 1;
   pos = 0;

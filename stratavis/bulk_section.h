@@ -18,9 +18,13 @@ namespace stratavis {
 
 // How a pass over the input data file ended.
 enum class PassOutcome {
-  kEndData,    // at the bulk section's "ENDDATA" line
-  kEndOfFile,  // at the end of the file
-  kReadFailed  // on a failed read; PassStatus::error holds its status
+  kEndData,            // at the bulk section's "ENDDATA" line
+  kEndOfFile,          // at the end of the file
+  kReadFailed,         // on a failed read; PassStatus::error holds its status
+  kNoBeginLine,        // first pass: the file ended in the deck head
+  kIdentifierTooWide,  // first pass: a new property identifier does not fit
+                       // its 8 columns; PassStatus::element and ::property
+                       // name the card
 };
 
 // The end of a pass, with the operating system's error number of a failed
@@ -28,6 +32,8 @@ enum class PassOutcome {
 struct PassStatus {
   PassOutcome outcome = PassOutcome::kEndData;
   int error = 0;
+  int32_t element = 0;   // kIdentifierTooWide: the element card's element
+  int32_t property = 0;  // and old property identifier
 };
 
 // The outcome of a pass that ended on the read status `status` (0 at
@@ -46,6 +52,11 @@ struct ElementCard {
   int32_t npid = 0;  // new property identifier
   int32_t flag = 0;  // level flag: level + 1, or 0 when idelem lacks jel
 };
+
+// Whether a new property identifier fits its 8 columns.
+inline bool fits_8_columns(int32_t npid) {
+  return npid >= -9'999'999 && npid <= 99'999'999;
+}
 
 // Reads fields 2 and 3 of a normalised element card and makes its new
 // property identifier: old identifier x 10 plus the element's level in the

@@ -61,6 +61,25 @@ bool read_failed(plat::Console& con, const PassStatus& pass,
   return true;
 }
 
+// The first pass's own ends of the run, besides a failed read: an input data
+// file without a "BEGIN" line, and a new property identifier that does not
+// fit its 8 columns.
+bool first_pass_failed(plat::Console& con, const PassStatus& pass,
+                       std::string_view name) {
+  if (pass.outcome == PassOutcome::kNoBeginLine) {
+    con.error_line(" Error: No BEGIN line found in " + std::string(name));
+    return true;
+  }
+  if (pass.outcome == PassOutcome::kIdentifierTooWide) {
+    con.error_line(
+        " Error: New property identifier does not fit 8 columns: element " +
+        std::to_string(pass.element) + ", property " +
+        std::to_string(pass.property));
+    return true;
+  }
+  return read_failed(con, pass, name);
+}
+
 // The deck's name: the base name, the cycle in two digits, ".dat". Cycle
 // 100 does not fit two columns; its three digits are written in full rather
 // than as two asterisks.
@@ -169,7 +188,8 @@ std::optional<int32_t> ask_cycle(plat::Console& con) {
 bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
                     int32_t nlevels, int32_t idc) {
   int32_t numel = 0;
-  const ResultsStatus counted = stvssd(*inputs.results, idc, numel);
+  int32_t nstep = 0;
+  const ResultsStatus counted = stvssd(*inputs.results, idc, numel, nstep);
   inputs.results->rewind();
   if (counted.outcome != ResultsOutcome::kFound || idc < 0 || idc > 100 ||
       numel == 0) {
@@ -190,7 +210,7 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
     return false;
   }
   const ResultsStatus loaded =
-      stvsrd(*inputs.results, idc, nlevels, numel, idelem);
+      stvsrd(*inputs.results, idc, nstep, nlevels, numel, idelem);
   inputs.results->close();
   inputs.results.reset();
   if (loaded.outcome != ResultsOutcome::kFound) {
@@ -201,17 +221,16 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
 
   plat::InputFile& input = *inputs.input;
   int32_t pcount = 0;
-  if (read_failed(con, stvstd(input, *deck, nlevels, numel, idelem, pcount),
-                  inputs.input_name)) {
-    return false;
-  }
+  int32_t new_ids = 0;
+  const PassStatus first =
+      stvstd(input, *deck, nlevels, numel, idelem, pcount, new_ids);
+  if (first_pass_failed(con, first, inputs.input_name)) return false;
   input.rewind();
 
-  // Ten entries per property card; a count whose table size does not fit a
-  // 32-bit integer cannot be had either.
-  const int32_t psize = pcount <= INT32_MAX / 10 ? pcount * 10 : 0;
+  // A table size that does not fit a 32-bit integer cannot be had either.
+  const int32_t psize = property_table_size(pcount, new_ids);
   std::vector<int32_t> idprop;
-  if (pcount > INT32_MAX / 10 ||
+  if (psize < 0 ||
       plat::obtain_table(idprop, static_cast<std::size_t>(psize) * 3) != 0) {
     con.error_line(" COULD NOT ALLOCATE MEMORY FOR IDPROP!");
     return false;

@@ -481,6 +481,8 @@ TEST(Converter, FailedReadOfTheInputDataFile) {
   }
 }
 
+// Without property cards the new-property table still holds the identifier
+// of the element card, which its level group lists.
 TEST(Converter, NoPropertyCardsAndNoEnddata) {
   Conversion r;
   r.fs.contents["m.dat"] = lines({"BEGIN BULK", "CROD    101     5"});
@@ -493,7 +495,8 @@ TEST(Converter, NoPropertyCardsAndNoEnddata) {
              "$--------------DO NOT USE AS KORVIST INPUT--------------",
              "BEGIN BULK", "CROD    101           51",
              "$HMASSEM       1      1 \"DENSITY_LEVEL_1\"", "$HMASSEM_IDS    ",
-             "$HMASSEM       2      1 \"DENSITY_LEVEL_2\"", "$HMASSEM_IDS    ",
+             "$HMASSEM       2      1 \"DENSITY_LEVEL_2\"",
+             "$HMASSEM_IDS          51",
              "ENDDATA"}));
   EXPECT_NE(r.con.errors.find(" Successfully created file: m01.dat"),
             std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/field.h"
 #include "platform/status.h"
@@ -22,26 +23,30 @@ void copy_as_read(plat::OutputFile& deck, std::string_view line) {
 
 }  // namespace
 
-void stvsne(plat::OutputFile& deck, std::span<char> card, int32_t nlevels,
-            ElementSearch& search) {
+std::optional<ElementCard> stvsne(plat::OutputFile& deck, std::span<char> card,
+                                  int32_t nlevels, ElementSearch& search) {
   const std::optional<ElementCard> e = read_element_card(card, nlevels, search);
-  if (!e) return;
+  if (!e || !fits_8_columns(e->npid)) return e;
   plat::Text<8> text;
   plat::write_int(text, e->npid);
   stvspf(card, text, 3);
   stvswl(deck, card);
+  return e;
 }
 
 PassStatus stvstd(plat::InputFile& input, plat::OutputFile& deck,
                   int32_t nlevels, int32_t numel,
-                  std::span<const int32_t> idelem, int32_t& pcount) {
+                  std::span<const int32_t> idelem, int32_t& pcount,
+                  int32_t& new_ids) {
   pcount = 0;
+  new_ids = 0;
   deck.write_line("$DATA WRITTEN IN THIS FILE IS FOR DENSITY VISUALIZATION.");
   deck.write_line("$--------------DO NOT USE AS KORVIST INPUT--------------");
   CardLine card;
   // Head: copied as read up to and including its "BEGIN" line.
   for (;;) {
     const int status = input.read_line(card);
+    if (status == plat::kEndOfFile) return {PassOutcome::kNoBeginLine};
     if (status != plat::kOk) return pass_status(status);
     copy_as_read(deck, plat::as_view(card));
     stvscl(card);
@@ -49,6 +54,11 @@ PassStatus stvstd(plat::InputFile& input, plat::OutputFile& deck,
   }
   // Bulk section, up to "ENDDATA".
   ElementSearch search(idelem, numel);
+  // The distinct new identifiers, for the size of the new-property table.
+  // Cards of one property and level mostly come together: a repeat of the
+  // card before is counted without a look into the set.
+  std::unordered_set<int32_t> seen;
+  int32_t last_npid = 0;
   for (;;) {
     CardKind kind;
     std::string_view as_read;
@@ -57,9 +67,18 @@ PassStatus stvstd(plat::InputFile& input, plat::OutputFile& deck,
     switch (kind) {
       case CardKind::kEndData:
         return pass_status(status);
-      case CardKind::kElement:
-        stvsne(deck, card, nlevels, search);
+      case CardKind::kElement: {
+        const std::optional<ElementCard> e = stvsne(deck, card, nlevels, search);
+        if (!e) break;
+        if (!fits_8_columns(e->npid)) {
+          return {PassOutcome::kIdentifierTooWide, 0, e->jel, e->jpid};
+        }
+        if (e->npid != 0 && e->npid != last_npid && seen.insert(e->npid).second) {
+          ++new_ids;
+        }
+        last_npid = e->npid;
         break;
+      }
       case CardKind::kProperty:
         if (pcount < INT32_MAX) ++pcount;
         break;

@@ -1,6 +1,7 @@
 #include "stratavis/property_table.h"
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 
 #include "platform/status.h"
@@ -9,6 +10,11 @@
 #include "stratavis/tables.h"
 
 namespace stratavis {
+
+int32_t property_table_size(int32_t pcount, int32_t new_ids) {
+  if (pcount > INT32_MAX / 10) return -1;
+  return std::max(pcount * 10, new_ids);
+}
 
 void stvsfp(std::span<char> card, int32_t psize, int32_t& eoprop,
             std::span<int32_t> idprop, int32_t nlevels,

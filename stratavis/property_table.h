@@ -17,6 +17,15 @@ namespace stratavis {
 // registered entries would.
 using RegisteredIds = std::unordered_set<int32_t>;
 
+// The number of entries of the new-property table: ten per property card
+// counted by the first pass, or the number of distinct new identifiers that
+// the first pass wrote on element cards when there are more of them, so
+// that the table holds every one. -1 when ten per card passes the 32-bit
+// range.
+//   pcount   in  number of property cards of the bulk section
+//   new_ids  in  number of distinct new identifiers other than 0
+int32_t property_table_size(int32_t pcount, int32_t new_ids);
+
 // stvspt: the second pass. Registers the new property identifier of every
 // element card of the bulk section in idprop; writes nothing.
 //   input    in   the input data file, at its start

@@ -121,12 +121,21 @@ int32_t density_level(int32_t nlevels, float dens) {
 //                    found in last mode, the number of the cycle found
 //   numel    out     the number of element records of the cycle (may be 0);
 //                    set only when found
+//   nstep    out     where the cycle counted stands, for the loading pass:
+//                    0 for a cycle asked for by number (its first STEP
+//                    line); in last mode the ordinal of its STEP line among
+//                    the STEP lines the pass recognised, so that a step
+//                    number that repeats still loads the cycle counted.
+//                    Set only when found.
 //   returns          kFound; kNoSuchCycle (in last mode also for a last
 //                    cycle of 0 or below); kReadFailed with the read's status
-ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel) {
+ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
+                     int32_t& nstep) {
   const bool last_mode = idc < 0;
   int32_t jdc = -1;    // cycle of the last STEP line read
   int32_t jnumel = 0;  // element records of the cycle being read
+  int32_t seen = 0;    // STEP lines recognised
+  int32_t jstep = 0;   // the ordinal of the STEP line of the cycle counted
   State state = State::kSeeking;
   ResultsLine scratch;
   LineView line;
@@ -144,7 +153,9 @@ ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel) {
         if (is_step_line(line)) {
           const int fst = read_cycle(line, jdc);
           if (fst != plat::kOk) return read_failed(fst);
+          if (seen < std::numeric_limits<int32_t>::max()) ++seen;
           if (last_mode || jdc == idc) {
+            jstep = seen;
             jnumel = 0;
             state = State::kBetweenGroups;
           }
@@ -173,11 +184,13 @@ ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel) {
   }
   if (jdc == idc && jdc != -1) {
     numel = jnumel;
+    nstep = last_mode ? jstep : 0;
     return {};
   }
   if (idc < 0 && jdc > 0) {  // the last cycle must be above 0, not 0 or above
     idc = jdc;
     numel = jnumel;
+    nstep = jstep;
     return {};
   }
   return {ResultsOutcome::kNoSuchCycle, 0};
@@ -188,25 +201,47 @@ ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel) {
 // (ordinal in the cycle, element type code, density level, element id).
 //   results  in   the open results file, at its start again
 //   idc      in   the cycle to load, as the counting pass left it
+//   nstep    in   where it stands, as the counting pass left it: 0 for the
+//                 first STEP line of cycle idc; else the nstep-th STEP line
+//                 recognised when every cycle's data is read up to its
+//                 end-of-cycle line, as the counting pass reads in last mode
 //   nlevels  in   the number of density levels, 1..10
 //   numel    in   the count of the counting pass: the number of records of
 //                 idelem; records beyond it are counted, not stored
 //   idelem   out  the element table, 4 * numel integers
 //   returns       kFound with exactly numel records; kDifferentCount;
-//                 kEndOfFile before a STEP line of cycle idc; kReadFailed
-//                 with the read's status (the records stored before stay)
-ResultsStatus stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
-                     int32_t numel, std::span<int32_t> idelem) {
+//                 kEndOfFile before the STEP line of the cycle;
+//                 kNoSuchCycle when the nstep-th STEP line gives another
+//                 cycle; kReadFailed with the read's status (the records
+//                 stored before stay)
+ResultsStatus stvsrd(plat::InputFile& results, int32_t idc, int32_t nstep,
+                     int32_t nlevels, int32_t numel,
+                     std::span<int32_t> idelem) {
   ResultsLine scratch;
   LineView line;
-  for (;;) {
+  for (int32_t seen = 1;; ++seen) {
     const int st = results.read_view_from(kStep, scratch, line);
     if (st == plat::kEndOfFile) return {ResultsOutcome::kEndOfFile, 0};
     if (st > 0) return read_failed(st);
     int32_t cycle = 0;
     const int fst = read_cycle(line, cycle);
     if (fst != plat::kOk) return read_failed(fst);
-    if (cycle == idc) break;
+    if (nstep == 0) {
+      if (cycle == idc) break;
+      continue;
+    }
+    if (seen == nstep) {
+      if (cycle != idc) return {ResultsOutcome::kNoSuchCycle, 0};
+      break;
+    }
+    // In last mode the counting pass read this cycle's data and recognised
+    // no STEP line before its end-of-cycle line (or the end of the file).
+    for (;;) {
+      const int dst = results.read_view_from("$", scratch, line);
+      if (dst == plat::kEndOfFile) return {ResultsOutcome::kEndOfFile, 0};
+      if (dst > 0) return read_failed(dst);
+      if (is_end_of_cycle_line(line)) break;
+    }
   }
 
   // Never store past the table the caller gave, whatever numel says.

@@ -31,20 +31,26 @@ struct ResultsStatus {
 //   results  in      the open results file, at its start
 //   idc      in/out  the cycle asked for; in last mode set to the cycle found
 //   numel    out     its number of element records (set when found only)
+//   nstep    out     where the cycle stands, for stvsrd (set when found
+//                    only): 0 by number, else in last mode the ordinal of
+//                    its STEP line among those recognised
 //   returns          kFound, kNoSuchCycle or kReadFailed
-ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel);
+ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
+                     int32_t& nstep);
 
 // stvsrd: the loading pass. Fills the element table with the records of
 // cycle idc: (ordinal, element type code, density level, element id).
 //   results  in   the open results file, at its start
 //   idc      in   the cycle to load
+//   nstep    in   where it stands, as stvssd left it
 //   nlevels  in   number of density levels, 1..10
 //   numel    in   number of records of idelem
 //   idelem   out  4 * numel integers
-//   returns       kFound, kDifferentCount, kEndOfFile (cycle missing) or
-//                 kReadFailed
-ResultsStatus stvsrd(plat::InputFile& results, int32_t idc, int32_t nlevels,
-                     int32_t numel, std::span<int32_t> idelem);
+//   returns       kFound, kDifferentCount, kEndOfFile (cycle missing),
+//                 kNoSuchCycle (another cycle at nstep) or kReadFailed
+ResultsStatus stvsrd(plat::InputFile& results, int32_t idc, int32_t nstep,
+                     int32_t nlevels, int32_t numel,
+                     std::span<int32_t> idelem);
 
 }  // namespace stratavis
 

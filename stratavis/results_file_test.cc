@@ -29,6 +29,8 @@ void PrintTo(const ResultsStatus& s, std::ostream* os) {
 
 namespace {
 
+constexpr int32_t kUnset = -99;
+
 const ResultsStatus kFound{};
 const ResultsStatus kNoCycle{ResultsOutcome::kNoSuchCycle, 0};
 const ResultsStatus kOtherCount{ResultsOutcome::kDifferentCount, 0};
@@ -59,6 +61,7 @@ struct Counted {
   ResultsStatus status;
   int32_t idc;
   int32_t numel;
+  int32_t nstep = kUnset;
 };
 
 struct Loaded {
@@ -66,7 +69,6 @@ struct Loaded {
   std::vector<int32_t> idelem;
 };
 
-constexpr int32_t kUnset = -99;
 
 class ResultsFileTest : public ::testing::Test {
  protected:
@@ -80,17 +82,17 @@ class ResultsFileTest : public ::testing::Test {
   Counted count(const std::string& content, int32_t idc) {
     auto file = open(content);
     Counted c{failed(kUnset), idc, kUnset};
-    c.status = stvssd(*file, c.idc, c.numel);
+    c.status = stvssd(*file, c.idc, c.numel, c.nstep);
     return c;
   }
 
   // The loading pass into a table of exactly numel records.
   Loaded load(const std::string& content, int32_t idc, int32_t nlevels,
-              int32_t numel) {
+              int32_t numel, int32_t nstep = 0) {
     auto file = open(content);
     Loaded l{failed(kUnset),
              std::vector<int32_t>(4 * static_cast<std::size_t>(numel), kUnset)};
-    l.status = stvsrd(*file, idc, nlevels, numel, l.idelem);
+    l.status = stvsrd(*file, idc, nstep, nlevels, numel, l.idelem);
     return l;
   }
 
@@ -100,12 +102,13 @@ class ResultsFileTest : public ::testing::Test {
               ResultsStatus& count_status) {
     auto file = open(content);
     int32_t numel = 0;
-    count_status = stvssd(*file, idc, numel);
+    int32_t nstep = kUnset;
+    count_status = stvssd(*file, idc, numel, nstep);
     file->rewind();
     Loaded l{failed(kUnset),
              std::vector<int32_t>(4 * static_cast<std::size_t>(numel), kUnset)};
     if (count_status == kFound) {
-      l.status = stvsrd(*file, idc, nlevels, numel, l.idelem);
+      l.status = stvsrd(*file, idc, nstep, nlevels, numel, l.idelem);
     }
     return l;
   }
@@ -334,39 +337,65 @@ TEST_F(ResultsFileTest, StepLineInsideAGroupIsAnElementRecord) {
   EXPECT_EQ(l.idelem[4], kUnset);
 }
 
-// In last mode the counting pass counts the later of two cycles with the
-// same step number, and the loading pass loads the earlier one.
-TEST_F(ResultsFileTest, DuplicateStepNumbersInLastMode) {
-  const std::string same_count = step(3) + group(1) + rec(1, "0.1") +
-                                 rec(2, "0.2") + kEnd + step(3) + group(1) +
-                                 rec(3, "0.8") + rec(4, "0.9") + kEnd;
-  int32_t idc = -1;
-  ResultsStatus st;
-  Loaded l = both(same_count, idc, 10, st);
-  EXPECT_EQ(st, kFound);
-  EXPECT_EQ(idc, 2);
-  EXPECT_EQ(l.status, kFound);
-  EXPECT_EQ(row(l.idelem, 4), (std::vector<int32_t>{1, 2}));
-  EXPECT_EQ(row(l.idelem, 3), (std::vector<int32_t>{1, 2}));
-
+// A step number that repeats (a restarted optimisation): in last mode both
+// passes take the cycle of the last STEP line, whatever the earlier cycles
+// of the same number hold; asked for by number, the first one stands.
+TEST_F(ResultsFileTest, RepeatedStepNumbers) {
+  const auto cycle = [](int stepno, std::vector<int> ids, const char* dens) {
+    std::string c = step(stepno) + group(1);
+    for (int id : ids) c += rec(id, dens);
+    return c + kEnd;
+  };
+  const std::string same_count =
+      cycle(3, {1, 2}, "0.1") + cycle(3, {3, 4}, "0.85");
   const std::string later_longer =
-      step(3) + group(1) + rec(1, "0.1") + rec(2, "0.2") + kEnd + step(3) +
-      group(1) + rec(3, "0.8") + rec(4, "0.9") + rec(5, "0.9") + kEnd;
-  idc = -1;
-  l = both(later_longer, idc, 10, st);
-  EXPECT_EQ(st, kFound);
-  EXPECT_EQ(l.status, kOtherCount);
-  EXPECT_EQ(l.idelem, (std::vector<int32_t>{1, 1, 1, 1, 2, 1, 2, 2, kUnset,
-                                            kUnset, kUnset, kUnset}));
-
-  const std::string later_shorter = step(3) + group(1) + rec(1, "0.1") +
-                                    rec(2, "0.2") + rec(3, "0.3") + kEnd +
-                                    step(3) + group(1) + rec(4, "0.8") + kEnd;
-  idc = -1;
-  l = both(later_shorter, idc, 10, st);
-  EXPECT_EQ(st, kFound);
-  EXPECT_EQ(l.status, kOtherCount);  // counted 3, stored only the first
-  EXPECT_EQ(l.idelem, (std::vector<int32_t>{1, 1, 1, 1}));
+      cycle(3, {1, 2}, "0.1") + cycle(3, {3, 4, 5}, "0.85");
+  const std::string later_shorter =
+      cycle(3, {1, 2, 3}, "0.1") + cycle(3, {4}, "0.85");
+  const std::string three_times = cycle(3, {1}, "0.1") + cycle(4, {2}, "0.5") +
+                                  cycle(3, {6, 7}, "0.85") +
+                                  cycle(2, {8}, "0.5") +
+                                  cycle(3, {9, 10}, "0.35");
+  // The second cycle lacks its end line: its STEP line stands in the data
+  // of the first, which the counting pass reads in last mode.
+  const std::string unended = step(3) + group(1) + rec(1, "0.1") + step(3) +
+                              group(1) + rec(2, "0.85") + kEnd +
+                              cycle(3, {5}, "0.85");
+  const struct {
+    const char* what;
+    const std::string& file;
+    int32_t idc;  // asked for
+    std::vector<int32_t> ids;
+    int32_t level;
+  } cases[] = {
+      {"same count, last mode", same_count, -1, {3, 4}, 8},
+      {"later longer, last mode", later_longer, -1, {3, 4, 5}, 8},
+      {"later shorter, last mode", later_shorter, -1, {4}, 8},
+      {"among other cycles, last mode", three_times, -1, {9, 10}, 3},
+      {"an unrecognised STEP line in the data", unended, -1, {5}, 8},
+      {"by number the first stands", same_count, 2, {1, 2}, 1},
+      {"by number among other cycles", three_times, 2, {1}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t idc = c.idc;
+    ResultsStatus counted;
+    const Loaded l = both(c.file, idc, 10, counted);
+    EXPECT_EQ(counted, kFound);
+    EXPECT_EQ(idc, 2);
+    EXPECT_EQ(l.status, kFound);
+    EXPECT_EQ(row(l.idelem, 4), c.ids);
+    EXPECT_EQ(row(l.idelem, 3),
+              std::vector<int32_t>(c.ids.size(), c.level));
+  }
+  // Where the last cycle stands: the ordinal of its STEP line among those
+  // the counting pass recognised; 0 by number.
+  EXPECT_EQ(count(three_times, -1).nstep, 5);
+  EXPECT_EQ(count(unended, -1).nstep, 2);
+  EXPECT_EQ(count(three_times, 2).nstep, 0);
+  // A file whose nstep-th STEP line gives another cycle, or that has fewer.
+  EXPECT_EQ(load(three_times, 2, 10, 1, 2).status, kNoCycle);
+  EXPECT_EQ(load(three_times, 2, 10, 1, 6).status, kNoStep);
 }
 
 TEST_F(ResultsFileTest, FieldsThatDoNotRead) {
@@ -423,7 +452,7 @@ TEST_F(ResultsFileTest, TableNeverGetsMoreThanNumelRecords) {
   // A table smaller than numel records is not written past its end.
   auto input = open(file);
   std::vector<int32_t> small(4, kUnset);
-  EXPECT_EQ(stvsrd(*input, 0, 10, 3, small), kFound);
+  EXPECT_EQ(stvsrd(*input, 0, 0, 10, 3, small), kFound);
   EXPECT_EQ(small, (std::vector<int32_t>{1, 1, 5, 1}));
 }
 

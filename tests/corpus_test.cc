@@ -695,11 +695,11 @@ std::string case_name(const ::testing::TestParamInfo<DeckCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusDeck, ::testing::ValuesIn(kDecks),
                          case_name);
 
-// The include file alone has no BEGIN line: all of it is head, copied as
-// read behind the banner, with no trailer and no "ENDDATA". Its element
-// cards are given densities (read as a bulk section) so that the run gets
-// that far.
-TEST(CorpusInclude, FileWithoutBeginIsCopiedWhole) {
+// The include file alone has no BEGIN line: all of it is head, and the run
+// ends with the message that says so instead of reporting a deck without a
+// bulk section. Its element cards are given densities (read as a bulk
+// section) so that the run gets that far.
+TEST(CorpusInclude, FileWithoutBeginEndsTheRun) {
   const std::string file = "geom.inc";
   const std::string text = read_file(corpus_path(file));
   const Dialogue setup = kDialogues[0];
@@ -719,13 +719,8 @@ TEST(CorpusInclude, FileWithoutBeginIsCopiedWhole) {
   run.con.input = c.answers;
   run.go();
   std::vector<std::string> errors = c.prompts;
-  errors.push_back(" Successfully created file: " + c.deck_name);
+  errors.push_back(" Error: No BEGIN line found in " + file);
   EXPECT_EQ(run.con.errors, joined(errors));
-  const std::string& got = run.fs.contents[c.deck_name];
-  EXPECT_TRUE(same_deck(m.deck, got));
-  std::size_t nonblank = 0;
-  for (std::string_view l : split_lines(text)) nonblank += !as_read(l).empty();
-  EXPECT_EQ(split_lines(got).size(), 2 + nonblank);
 }
 
 // The results files of the corpus fixture cases are the generator's own, so

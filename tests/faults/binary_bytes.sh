@@ -96,14 +96,15 @@ expect_no_crash
 expect_status 0
 expect_no_success
 # The whole junk file as the input data file of a good results file: no
-# BEGIN line, so it is copied as read behind the banner.
+# BEGIN line, which ends the run.
 cp wing.DNS junk2.DNS
 all_bytes > junk2.bdf
 run_stratavis $'junk2.bdf\n\n5\n\n'
 expect_no_crash
 expect_status 0
-expect_success junk202.dat
-expect_lines_at_most 101 junk202.dat
+expect_no_success
+expect_last_stderr_line " Error: No BEGIN line found in junk2.bdf"
+expect_absent junk202.dat
 
 begin_case bytes_in_the_respstat_inputs
 copy_model

@@ -51,15 +51,17 @@ cmp -s <(printf '$ note\r\n') <(grep -a '^\$ note' cr02.dat) ||
   bad "the CR before CR LF is not kept"
 if grep -a -q $'^CQUAD4  7\r' cr02.dat; then bad "card with a CR in a field written"; fi
 # A file of CR line ends alone is one line: the whole file is the head of
-# the input data file, cut to 101 columns, and no design-variable value
-# for respstat (its first line does not read as a number).
+# the input data file, without a BEGIN line, which ends the run; and no
+# design-variable value for respstat (its first line does not read as a
+# number).
 tr '\n' '\r' < wing.bdf > cronly.bdf
 cp wing.DNS cronly.DNS
 run_stratavis $'cronly.bdf\n\n5\n\n'
 expect_no_crash
 expect_status 0
-expect_success cronly02.dat
-[ "$(wc -l < cronly02.dat)" = 3 ] || bad "CR-only deck is not one line"
+expect_no_success
+expect_last_stderr_line " Error: No BEGIN line found in cronly.bdf"
+expect_absent cronly02.dat
 tr '\n' '\r' < wing.dv > cronly.dv
 run_respstat cronly.dv cronly.rsp
 expect_no_crash
