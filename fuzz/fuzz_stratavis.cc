@@ -45,7 +45,7 @@ constexpr std::string_view kSuccess = " Successfully created file: ";
 bool has_begin_line(std::string_view deck) {
   std::size_t pos = 0;
   stratavis::CardLine card;
-  while (plat::take_line(deck, pos, card) == plat::kOk) {
+  while (fuzz::take_line(deck, pos, card) == plat::kOk) {
     stratavis::stvscl(card);
     if (stratavis::is_begin_line(card)) return true;
   }
@@ -93,8 +93,8 @@ void check_against_reference(plat::MemoryFileSystem& fs,
   }
   std::size_t pos = 0;
   plat::Text<80> skipped;
-  plat::take_line(con.input, pos, skipped);
-  plat::take_line(con.input, pos, skipped);
+  fuzz::take_line(con.input, pos, skipped);
+  fuzz::take_line(con.input, pos, skipped);
   plat::MemoryConsole scratch;
   const fuzz::ReferenceRun ref = [&] {
     plat::ProcessConsole process(scratch, "stratavis", plat::throw_stopped);

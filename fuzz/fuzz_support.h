@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/line_reader.h"
 #include "platform/memory_file_system.h"
 #include "platform/status.h"
 
@@ -43,30 +45,44 @@ class CaptureOutput : public plat::OutputFile {
   void discard() override {}
 };
 
-// An input file over a string, by the line rules of the platform. The
-// `fail_at`-th read (counted over rewinds, from 1; 0 never) fails with
-// status 5.
+// An input file over a string, read by the platform's line reader a line
+// at a time. The `fail_at`-th read (counted over rewinds, from 1; 0 never)
+// fails with EIO.
 class StringInput : public plat::InputFile {
  public:
   explicit StringInput(std::string_view data, int fail_at = 0)
-      : data_(data), fail_at_(fail_at) {}
-  int read_line(std::span<char> line) override {
-    if (++reads_ == fail_at_) {
-      for (char& c : line) c = ' ';
-      return 5;
-    }
-    return plat::take_line(data_, pos_, line);
-  }
-  void rewind() override { pos_ = 0; }
-  void close() override {}
-  int reads() const { return reads_; }
+      : StringInput(std::make_unique<plat::FailingSource>(
+            std::make_unique<plat::StringSource>(std::string(data)), fail_at,
+            EIO)) {}
+  // Reads of the string so far.
+  int reads() const { return source_->reads(); }
 
  private:
-  std::string_view data_;
-  int fail_at_;
-  int reads_ = 0;
-  std::size_t pos_ = 0;
+  explicit StringInput(std::unique_ptr<plat::FailingSource> source)
+      : StringInput(source.get(), std::move(source)) {}
+  StringInput(plat::FailingSource* source,
+              std::unique_ptr<plat::FailingSource> owned)
+      : plat::InputFile(std::move(owned), "string"), source_(source) {}
+  const plat::FailingSource* source_;
 };
+
+// The reference models' own line rules, apart from the platform's: takes
+// the next line of `data` from `pos` into `line` (without its line end and
+// one CR before it, cut or padded with blanks). Returns 0, or -1 when `pos`
+// is at the end of `data`.
+inline int take_line(std::string_view data, std::size_t& pos,
+                     std::span<char> line) {
+  for (char& c : line) c = ' ';
+  if (pos >= data.size()) return plat::kEndOfFile;
+  const std::size_t nl = data.find('\n', pos);
+  const std::size_t end = nl == std::string_view::npos ? data.size() : nl;
+  std::size_t length = end - pos;
+  if (length > 0 && data[end - 1] == '\r') --length;
+  const std::size_t take = length < line.size() ? length : line.size();
+  for (std::size_t i = 0; i < take; ++i) line[i] = data[pos + i];
+  pos = nl == std::string_view::npos ? data.size() : nl + 1;
+  return plat::kOk;
+}
 
 // Splits `data` at the first `parts` - 1 occurrences of `separator`; the
 // last part takes the rest. Missing parts are empty.

@@ -170,7 +170,7 @@ inline ReferenceRun reference_conversion(std::string_view input,
   plat::Text<80> line;
   // Number of levels: blank 10; a number 1..10; anything else asked again.
   for (;;) {
-    if (plat::take_line(answers, apos, line) != plat::kOk) return run;
+    if (fuzz::take_line(answers, apos, line) != plat::kOk) return run;
     if (plat::text_length(line) == 0) {
       run.nlevels = 10;
       break;
@@ -184,7 +184,7 @@ inline ReferenceRun reference_conversion(std::string_view input,
   }
   // Design cycle: blank or LAST the last (-1), a number as it is.
   for (;;) {
-    if (plat::take_line(answers, apos, line) != plat::kOk) return run;
+    if (fuzz::take_line(answers, apos, line) != plat::kOk) return run;
     if (plat::text_length(line) == 0) {
       run.idc = -1;
       break;
@@ -233,7 +233,7 @@ inline ReferenceRun reference_conversion(std::string_view input,
   int32_t pcount = 0;
   std::vector<int32_t> distinct;  // the new identifiers other than 0
   bool bulk = false;
-  while (plat::take_line(input, pos, card) == plat::kOk) {
+  while (fuzz::take_line(input, pos, card) == plat::kOk) {
     if (!bulk) {
       if (plat::text_length(card) > 0) emit(deck, plat::trimmed(card));
       stratavis::stvscl(card);
@@ -280,7 +280,7 @@ inline ReferenceRun reference_conversion(std::string_view input,
   int32_t eoprop = 1;
   pos = 0;
   bulk = false;
-  while (plat::take_line(input, pos, card) == plat::kOk) {
+  while (fuzz::take_line(input, pos, card) == plat::kOk) {
     stratavis::stvscl(card);
     if (!bulk) {
       bulk = is_begin(card);
@@ -311,7 +311,7 @@ inline ReferenceRun reference_conversion(std::string_view input,
   pos = 0;
   bulk = false;
   bool trailer = false;
-  while (plat::take_line(input, pos, card) == plat::kOk) {
+  while (fuzz::take_line(input, pos, card) == plat::kOk) {
     stratavis::stvscl(card);
     if (!bulk) {
       bulk = is_begin(card);

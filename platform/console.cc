@@ -33,7 +33,7 @@ void write_stream_line(int fd, std::string_view text) {
 
 class StandardConsole : public Console {
  public:
-  StandardConsole() : input_(0) {}
+  StandardConsole() : input_(std::make_unique<DescriptorSource>(0)) {}
   int read_answer(std::span<char> line) override {
     return input_.read_line(line);
   }

@@ -28,67 +28,6 @@ bool usable_name(std::string_view name) {
   return name.find('\0') == std::string_view::npos;
 }
 
-class DiskInput final : public InputFile {
- public:
-  DiskInput(int fd, std::string_view name) : reader_(fd), name_(name) {
-    show_window();
-  }
-  ~DiskInput() override {
-    if (reader_.fd() >= 0) ::close(reader_.fd());
-  }
-
-  int read_line(std::span<char> line) override {
-    take_back_window();
-    const int status = reader_.read_line(line);
-    show_window();
-    return status;
-  }
-
-  int read_view_from(std::string_view key, std::span<char> scratch,
-                     std::string_view& text) override {
-    take_back_window();
-    const int status = reader_.read_view_from(key, scratch, text);
-    show_window();
-    return status;
-  }
-
-  void rewind() override {
-    if (::lseek(reader_.fd(), 0, SEEK_SET) < 0) {
-      fail_io("rewind", name_, errno);
-    }
-    reader_.reset();
-    show_window();
-  }
-
-  void close() override {
-    int fd = reader_.fd();
-    reader_.release();
-    reader_.reset();
-    show_window();
-    if (::close(fd) != 0) fail_io("close", name_, errno);
-  }
-
- protected:
-  int read_view_slow(std::span<char> scratch, std::string_view& text) override {
-    take_back_window();
-    const int status = reader_.read_view(scratch, text);
-    show_window();
-    return status;
-  }
-
- private:
-  // The reader's unread bytes are the window of read_view.
-  void show_window() {
-    window_begin_ = reader_.unread_begin();
-    window_end_ = reader_.unread_end();
-  }
-  // What read_view took from the window counts as read by the reader.
-  void take_back_window() { reader_.consume_to(window_begin_); }
-
-  LineReader reader_;
-  std::string name_;
-};
-
 // Opens `path`, retrying when a signal interrupts the call, and refuses a
 // directory. Returns 0 with `fd` set, or the error number.
 int robust_open(const std::string& path, int flags, int& fd,
@@ -273,7 +212,8 @@ class Disk : public FileSystem {
     int fd;
     const int status = robust_open(std::string(name), O_RDONLY, fd);
     if (status != kOk) return status;
-    file = std::make_unique<DiskInput>(fd, name);
+    file = std::make_unique<InputFile>(std::make_unique<DescriptorSource>(fd),
+                                       name);
     return kOk;
   }
 
@@ -348,6 +288,16 @@ class Disk : public FileSystem {
 };
 
 }  // namespace
+
+void InputFile::rewind() {
+  const int status = reader_.rewind();
+  if (status != kOk) fail_io("rewind", name_, status);
+}
+
+void InputFile::close() {
+  const int status = reader_.close();
+  if (status != kOk) fail_io("close", name_, status);
+}
 
 FileSystem& disk() {
   static Disk d;

@@ -6,10 +6,9 @@
 // holds files as strings and can inject failures, so that every pass can be
 // run in a test.
 //
-// Lines: a line ends at LF, at CR LF, or at the end of the file. One CR
-// directly before the line end belongs to the line end; any other CR is an
-// ordinary character. A file that ends with a line end has no empty line
-// after it.
+// Lines follow the rules of line_reader.h: a line ends at LF, at CR LF, or
+// at the end of the file, and one CR directly before the line end belongs
+// to the line end.
 //
 // Failures that the programs test come back as status codes (status.h).
 // Failures that they do not test (a failed write, rewind, close or commit)
@@ -27,76 +26,34 @@
 
 namespace plat {
 
+// A file opened for reading: the line reader over the file's bytes (a
+// descriptor on the disk, a string in memory), with the file's name for the
+// reports of a failed rewind or close. Reads return their status (see
+// LineReader); a failed rewind or close ends the process (fail_io).
 class InputFile {
  public:
-  virtual ~InputFile() = default;
-  // Reads the next line into `line`: a shorter line is padded with blanks,
-  // the rest of a longer line is skipped. Returns 0, -1 at the end of the
-  // file (the line is then all blank), or a positive status on a failed read.
-  virtual int read_line(std::span<char> line) = 0;
-  // Reads the next line as read_line does, but may leave it where it lies
-  // instead of copying it: `text` holds the line's first columns, at most
-  // scratch.size() of them, and every column after them up to
-  // scratch.size() is a blank. When the line has to be gathered (and at the
-  // end of the file or on a failed read) it goes into `scratch` as
-  // read_line puts it, and `text` is the whole of `scratch`. `text` stays
-  // valid until the next read, rewind or close. Same statuses as read_line.
-  // A line that lies whole in the file's window (below) is taken from
-  // there without a call into the file.
+  InputFile(std::unique_ptr<ByteSource> source, std::string_view name)
+      : reader_(std::move(source)), name_(name) {}
+
+  // See LineReader::read_line.
+  int read_line(std::span<char> line) { return reader_.read_line(line); }
+  // See LineReader::read_view.
   int read_view(std::span<char> scratch, std::string_view& text) {
-    const char* const start = window_begin_;
-    if (start != window_end_) {
-      const char* const nl = find_line_end(start, window_end_);
-      if (nl != nullptr) {
-        window_begin_ = nl + 1;
-        auto length = static_cast<std::size_t>(nl - start);
-        // One CR right before the line end belongs to the line end;
-        // dropping it before the cut gives what read_line stores.
-        if (length > 0 && start[length - 1] == '\r') --length;
-        if (length > scratch.size()) length = scratch.size();
-        text = std::string_view(start, length);
-        return 0;
-      }
-    }
-    return read_view_slow(scratch, text);
+    return reader_.read_view(scratch, text);
   }
-  // Skips lines up to the first one whose first columns hold `key` (a text
-  // that is not empty and does not end in a blank) and reads that one as
-  // read_view does. The lines passed over are read as read_line reads them,
-  // only faster where the file allows. Returns the status of the read that
-  // ended the search: 0 with the line found, -1 when the file ends first,
-  // a positive status when a read fails.
-  virtual int read_view_from(std::string_view key, std::span<char> scratch,
-                             std::string_view& text) {
-    for (;;) {
-      const int status = read_view(scratch, text);
-      if (status != 0) return status;
-      if (text.size() >= key.size() && text.substr(0, key.size()) == key) {
-        return 0;
-      }
-    }
+  // See LineReader::read_view_from.
+  int read_view_from(std::string_view key, std::span<char> scratch,
+                     std::string_view& text) {
+    return reader_.read_view_from(key, scratch, text);
   }
   // Goes back to the start of the file. A failure ends the process.
-  virtual void rewind() = 0;
+  void rewind();
   // Closes the file. A failure ends the process. Further use is an error.
-  virtual void close() = 0;
+  void close();
 
- protected:
-  // The window: bytes of the file that it holds in memory and that come
-  // next, from window_begin_ to window_end_, of which read_view takes the
-  // lines that end there. A file that keeps such bytes points the window at
-  // them and takes back what read_view used (window_begin_) before any
-  // other read; the 16 bytes after window_end_ must be readable too
-  // (find_line_end). By default the window is empty.
-  const char* window_begin_ = nullptr;
-  const char* window_end_ = nullptr;
-  // read_view for a line that the window does not hold whole: by default
-  // read by read_line into `scratch`.
-  virtual int read_view_slow(std::span<char> scratch, std::string_view& text) {
-    const int status = read_line(scratch);
-    text = std::string_view(scratch.data(), scratch.size());
-    return status;
-  }
+ private:
+  LineReader reader_;
+  std::string name_;
 };
 
 class OutputFile {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,26 +12,70 @@ namespace plat {
 
 namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
+// Bytes after the buffered ones that find_line_end may look at.
+constexpr std::size_t kSlack = 16;
 }  // namespace
 
-// The buffer has 16 bytes more than are ever read into it, which
-// find_line_end may look at.
-LineReader::LineReader(int fd)
-    : fd_(fd), buffer_(new char[kBufferSize + 16]()) {}
+DescriptorSource::~DescriptorSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
-void LineReader::reset() { pos_ = end_ = 0; }
-
-int LineReader::fill() {
+int DescriptorSource::read(std::span<char> buffer, std::size_t& got) {
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
+    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
     if (n > 0) {
-      pos_ = 0;
-      end_ = static_cast<std::size_t>(n);
+      got = static_cast<std::size_t>(n);
       return kOk;
     }
     if (n == 0) return kEndOfFile;
     if (errno != EINTR) return errno;
   }
+}
+
+int DescriptorSource::rewind() {
+  return ::lseek(fd_, 0, SEEK_SET) < 0 ? errno : kOk;
+}
+
+int DescriptorSource::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) != 0 ? errno : kOk;
+}
+
+int StringSource::read(std::span<char> buffer, std::size_t& got) {
+  if (pos_ >= data_.size()) return kEndOfFile;
+  const std::size_t nl = data_.find('\n', pos_);
+  const std::size_t line_end = nl == std::string::npos ? data_.size() : nl + 1;
+  got = std::min(line_end - pos_, buffer.size());
+  std::memcpy(buffer.data(), data_.data() + pos_, got);
+  pos_ += got;
+  return kOk;
+}
+
+LineReader::LineReader(std::unique_ptr<ByteSource> source)
+    : source_(std::move(source)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + kSlack)) {}
+
+int LineReader::rewind() {
+  pos_ = end_ = 0;
+  return source_->rewind();
+}
+
+int LineReader::close() {
+  pos_ = end_ = 0;
+  return source_->close();
+}
+
+int LineReader::fill() {
+  std::size_t got = 0;
+  const int status = source_->read(std::span(buffer_.get(), kBufferSize), got);
+  if (status != kOk) return status;
+  pos_ = 0;
+  end_ = got;
+  // What find_line_end may look at past the bytes read is never left
+  // undefined.
+  std::memset(buffer_.get() + end_, 0, kSlack);
+  return kOk;
 }
 
 int LineReader::read_line(std::span<char> line) {

@@ -8,50 +8,44 @@
 
 namespace plat {
 
-int take_line(std::string_view data, std::size_t& pos, std::span<char> line) {
-  std::memset(line.data(), ' ', line.size());
-  if (pos >= data.size()) return kEndOfFile;
-  std::size_t nl = data.find('\n', pos);
-  std::size_t end = nl == std::string_view::npos ? data.size() : nl;
-  std::size_t length = end - pos;
-  if (length > 0 && data[end - 1] == '\r') --length;
-  std::size_t take = length < line.size() ? length : line.size();
-  std::memcpy(line.data(), data.data() + pos, take);
-  pos = nl == std::string_view::npos ? data.size() : nl + 1;
-  return kOk;
-}
+namespace {
 
-class MemoryInput : public InputFile {
+// The bytes of a file in memory as they were at the opening, a line at a
+// time, with the reads counted and the failures of the file system injected.
+class MemorySource final : public ByteSource {
  public:
-  MemoryInput(MemoryFileSystem& fs, std::string_view name,
-              std::string_view target)
-      : fs_(fs), name_(name), data_(fs.contents.find(target)->second) {}
+  MemorySource(MemoryFileSystem& fs, std::string_view name, std::string data)
+      : fs_(fs), name_(name), data_(std::move(data)) {}
 
-  int read_line(std::span<char> line) override {
-    int n = ++fs_.reads[name_];
+  int read(std::span<char> buffer, std::size_t& got) override {
+    const int n = ++fs_.reads[name_];
     auto f = fs_.read_failure.find(name_);
     if (f != fs_.read_failure.end() && f->second.at == n) {
-      std::memset(line.data(), ' ', line.size());
       return f->second.status;
     }
-    return take_line(data_, pos_, line);
+    return data_.read(buffer, got);
   }
-  void rewind() override {
+  int rewind() override {
+    fs_.rewound.push_back(name_);
+    if (static_cast<int>(fs_.rewound.size()) == fs_.rewind_failure_at) {
+      return EIO;
+    }
     auto f = fs_.rewind_failure.find(name_);
-    if (f != fs_.rewind_failure.end()) fail_io("rewind", name_, f->second);
-    pos_ = 0;
+    if (f != fs_.rewind_failure.end()) return f->second;
+    return data_.rewind();
   }
-  void close() override {
+  int close() override {
     auto f = fs_.close_failure.find(name_);
-    if (f != fs_.close_failure.end()) fail_io("close", name_, f->second);
+    return f != fs_.close_failure.end() ? f->second : data_.close();
   }
 
  private:
   MemoryFileSystem& fs_;
   std::string name_;
-  std::string data_;  // the content as it was at the opening
-  std::size_t pos_ = 0;
+  StringSource data_;
 };
+
+}  // namespace
 
 class MemoryOutput : public OutputFile {
  public:
@@ -114,7 +108,10 @@ int MemoryFileSystem::open_input(std::string_view name,
   if (f != open_failure.end()) return f->second;
   const std::string target = resolved(name);
   if (contents.find(target) == contents.end()) return ENOENT;
-  file = std::make_unique<MemoryInput>(*this, name, target);
+  file = std::make_unique<InputFile>(
+      std::make_unique<MemorySource>(*this, name,
+                                     contents.find(target)->second),
+      name);
   return kOk;
 }
 
@@ -177,7 +174,11 @@ int MemoryConsole::read_answer(std::span<char> line) {
     std::memset(line.data(), ' ', line.size());
     return EIO;
   }
-  return take_line(input, pos_, line);
+  if (!answers_) {
+    answers_ =
+        std::make_unique<LineReader>(std::make_unique<StringSource>(input));
+  }
+  return answers_->read_line(line);
 }
 
 void MemoryConsole::error_line(std::string_view text) {

@@ -4,11 +4,14 @@
 #define PLATFORM_MEMORY_FILE_SYSTEM_H_
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/line_reader.h"
 
 namespace plat {
 
@@ -24,8 +27,9 @@ class MemoryFileSystem : public FileSystem {
   // Failures to inject, by file name.
   std::map<std::string, int, std::less<>> open_failure;    // status
   std::map<std::string, int, std::less<>> exists_failure;  // status
-  // The n-th read_line on the named file (counted over all its openings and
-  // rewinds, from 1) returns the status.
+  // The n-th read of the named file (counted over all its openings and
+  // rewinds, from 1) returns the status. A file is read a line at a time,
+  // so the n-th read is that of the n-th line read or the end of the file.
   struct ReadFailure {
     int at;
     int status;
@@ -38,6 +42,10 @@ class MemoryFileSystem : public FileSystem {
   };
   std::map<std::string, WriteFailure, std::less<>> write_failure;
   std::map<std::string, int, std::less<>> rewind_failure;  // error number
+  // The n-th rewind of any file (from 1) fails with EIO; 0 for none.
+  int rewind_failure_at = 0;
+  // The names rewound, in order.
+  std::vector<std::string> rewound;
   // Error number of a failed close; for an output file, its commit.
   std::map<std::string, int, std::less<>> close_failure;
   std::map<std::string, int, std::less<>> remove_failure;  // error number
@@ -86,12 +94,8 @@ class MemoryConsole : public Console {
   void flush() override {}
 
  private:
-  std::size_t pos_ = 0;
+  std::unique_ptr<LineReader> answers_;  // over `input`, from the first answer
 };
-
-// Takes the next line of `data` from `pos` into `line` by the line rules of
-// file.h. Returns 0, or -1 when `pos` is at the end of `data`.
-int take_line(std::string_view data, std::size_t& pos, std::span<char> line);
 
 }  // namespace plat
 

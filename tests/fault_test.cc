@@ -54,63 +54,6 @@ bool ends_with(const std::string& s, const std::string& tail) {
          s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Over a MemoryFileSystem: makes the n-th rewind of the run fail, counted
-// over all files, and records the names rewound (the memory file system
-// itself fails every rewind of a file alike).
-class RewindFaults : public plat::FileSystem {
- public:
-  explicit RewindFaults(plat::MemoryFileSystem& fs) : fs_(fs) {}
-
-  int fail_at = 0;
-  std::vector<std::string> rewound;
-
-  int open_input(std::string_view name,
-                 std::unique_ptr<plat::InputFile>& file) override {
-    std::unique_ptr<plat::InputFile> inner;
-    const int status = fs_.open_input(name, inner);
-    if (status == 0)
-      file = std::make_unique<Input>(*this, std::move(inner), name);
-    return status;
-  }
-  int open_output(std::string_view name,
-                  std::unique_ptr<plat::OutputFile>& file) override {
-    return fs_.open_output(name, file);
-  }
-  int exists(std::string_view name, bool& found) override {
-    return fs_.exists(name, found);
-  }
-  int remove(std::string_view name) override { return fs_.remove(name); }
-  int same_file(std::string_view a, std::string_view b, bool& same) override {
-    return fs_.same_file(a, b, same);
-  }
-
- private:
-  class Input : public plat::InputFile {
-   public:
-    Input(RewindFaults& owner, std::unique_ptr<plat::InputFile> inner,
-          std::string_view name)
-        : owner_(owner), inner_(std::move(inner)), name_(name) {}
-    int read_line(std::span<char> line) override {
-      return inner_->read_line(line);
-    }
-    void rewind() override {
-      owner_.rewound.push_back(name_);
-      if (static_cast<int>(owner_.rewound.size()) == owner_.fail_at) {
-        plat::fail_io("rewind", name_, EIO);
-      }
-      inner_->rewind();
-    }
-    void close() override { inner_->close(); }
-
-   private:
-    RewindFaults& owner_;
-    std::unique_ptr<plat::InputFile> inner_;
-    std::string name_;
-  };
-
-  plat::MemoryFileSystem& fs_;
-};
-
 // One run of a program as its entry makes it: the main routine, then the
 // orderly stop. Gives the exit status.
 int run_program(plat::MemoryConsole& con, std::string_view program,
@@ -184,7 +127,6 @@ const std::string kSuccess =
 
 struct Conversion {
   plat::MemoryFileSystem fs;
-  RewindFaults rewinds{fs};
   plat::MemoryConsole con;
   int status = -1;
 
@@ -196,7 +138,7 @@ struct Conversion {
   }
   void go() {
     status = run_program(con, "stratavis",
-                         [this] { return stratavis::MAIN(rewinds, con); });
+                         [this] { return stratavis::MAIN(fs, con); });
   }
   const std::string& deck() { return fs.contents[kDeckName]; }
   bool deck_opened() const {
@@ -237,14 +179,14 @@ const CleanRun& clean_run() {
     c.deck_lines = count_lines(c.deck);
     c.input_reads = r.fs.reads[kInput];
     c.results_reads = r.fs.reads[kResultsName];
-    c.rewound = r.rewinds.rewound;
+    c.rewound = r.fs.rewound;
     // The rewinds mark the ends of the passes.
     Conversion at_rewind1;
-    at_rewind1.rewinds.fail_at = 1;
+    at_rewind1.fs.rewind_failure_at = 1;
     at_rewind1.go();
     c.counting_reads = at_rewind1.fs.reads[kResultsName];
     Conversion at_rewind2;
-    at_rewind2.rewinds.fail_at = 2;
+    at_rewind2.fs.rewind_failure_at = 2;
     at_rewind2.go();
     c.first_pass_reads = at_rewind2.fs.reads[kInput];
     return c;
@@ -370,7 +312,7 @@ TEST(StratavisFaults, FailedRewindAtEveryRewind) {
   const CleanRun& c = clean_run();
   for (std::size_t at = 1; at <= c.rewound.size(); ++at) {
     Conversion r;
-    r.rewinds.fail_at = static_cast<int>(at);
+    r.fs.rewind_failure_at = static_cast<int>(at);
     r.go();
     const std::string& name = c.rewound[at - 1];
     const std::string where = "rewind " + std::to_string(at);
@@ -462,7 +404,6 @@ std::string io_message(const std::string& status_in_8_columns) {
 
 struct Response {
   plat::MemoryFileSystem fs;
-  RewindFaults rewinds{fs};
   plat::MemoryConsole con;
   int status = -1;
   std::vector<std::string_view> args = kDerivativeArgs;
@@ -473,9 +414,8 @@ struct Response {
     fs.contents[kRsp] = kOldResponses;
   }
   void go() {
-    status = run_program(con, "respstat", [this] {
-      return respstat::qvuser(rewinds, con, args);
-    });
+    status = run_program(con, "respstat",
+                         [this] { return respstat::qvuser(fs, con, args); });
   }
   const std::string& rsp() { return fs.contents[kRsp]; }
   bool rsp_opened() const {
@@ -489,7 +429,7 @@ void expect_failed_run(Response& r, const std::string& what) {
   EXPECT_EQ(r.fs.contents[kDv], kValues);
   EXPECT_EQ(r.fs.contents[kIc], kCodes);
   EXPECT_EQ(r.fs.contents.size(), 3u);
-  EXPECT_TRUE(r.rewinds.rewound.empty());
+  EXPECT_TRUE(r.fs.rewound.empty());
 }
 
 struct CleanResponse {
@@ -505,7 +445,7 @@ CleanResponse clean_response(const std::vector<std::string_view>& args) {
   r.go();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.con.errors, "");
-  EXPECT_TRUE(r.rewinds.rewound.empty());
+  EXPECT_TRUE(r.fs.rewound.empty());
   c.rsp = r.rsp();
   c.dv_reads = r.fs.reads[kDv];
   c.ic_reads = r.fs.reads[kIc];

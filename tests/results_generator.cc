@@ -4,9 +4,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "platform/field.h"
+#include "platform/line_reader.h"
 #include "platform/memory_file_system.h"
 #include "platform/status.h"
 #include "stratavis/card_line.h"
@@ -91,9 +94,10 @@ std::span<const std::string_view> element_card_names() { return kNames; }
 std::vector<ElementCard> find_element_cards(std::string_view deck) {
   std::vector<ElementCard> cards;
   stratavis::CardLine line;
-  std::size_t pos = 0;
+  plat::LineReader lines(
+      std::make_unique<plat::StringSource>(std::string(deck)));
   bool bulk = false;
-  while (plat::take_line(deck, pos, line) == plat::kOk) {
+  while (lines.read_line(line) == plat::kOk) {
     stratavis::stvscl(line);
     if (!bulk) {
       bulk = std::memcmp(line.data(), "BEGIN", 5) == 0;
