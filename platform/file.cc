@@ -156,8 +156,9 @@ class DiskOutput final : public OutputFile {
         ::rename(new_file_.c_str(), target_.c_str()) != 0) {
       fail("replace", errno);
     }
-    new_file_.clear();
+    // Out of the signal handlers' reach before the path goes.
     unregister_output(this);
+    new_file_.clear();
   }
 
   void discard() override {

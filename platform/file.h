@@ -90,8 +90,8 @@ class FileSystem {
   // bits go to the new file (else the usual 0666 less the umask); a name
   // hard-linked elsewhere gets a new file, the other names keep the old
   // one. A name that is not a regular file (a device, a FIFO) is written
-  // directly. Returns 0 or the operating system's error number; a
-  // directory is refused (EISDIR).
+  // directly. The folder of the new file must be writable. Returns 0 or
+  // the operating system's error number; a directory is refused (EISDIR).
   virtual int open_output(std::string_view name,
                           std::unique_ptr<OutputFile>& file) = 0;
   // Sets `found` to whether a file of that name exists. Returns 0 or the

@@ -8,6 +8,7 @@
 #ifndef PLATFORM_TEXT_H_
 #define PLATFORM_TEXT_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,7 @@ template <std::size_t N>
 using Text = std::array<char, N>;
 
 // Fills the text with blanks.
-inline void blank_fill(std::span<char> text) {
-  for (char& c : text) c = ' ';
-}
+inline void blank_fill(std::span<char> text) { std::ranges::fill(text, ' '); }
 
 // A text of N blanks.
 template <std::size_t N>
@@ -37,15 +36,15 @@ Text<N> blank_text() {
 template <std::size_t N>
 Text<N> make_text(std::string_view s) {
   Text<N> t = blank_text<N>();
-  for (std::size_t i = 0; i < s.size() && i < N; ++i) t[i] = s[i];
+  std::copy_n(s.begin(), std::min(s.size(), N), t.begin());
   return t;
 }
 
 // Copies `s` into `text` from column 1, cut or padded with blanks.
 inline void assign_text(std::span<char> text, std::string_view s) {
-  std::size_t i = 0;
-  for (; i < s.size() && i < text.size(); ++i) text[i] = s[i];
-  for (; i < text.size(); ++i) text[i] = ' ';
+  const std::size_t n = std::min(s.size(), text.size());
+  std::copy_n(s.begin(), n, text.begin());
+  blank_fill(text.subspan(n));
 }
 
 // Position of the last non-blank character (from 1); 0 when all blank.
