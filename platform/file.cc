@@ -267,8 +267,18 @@ class Disk : public FileSystem {
 
   int remove(std::string_view name) override {
     if (!usable_name(name)) return EINVAL;
-    const std::string path(name);
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return kOk;
+    std::string target;
+    const int status = follow_links(name, target);
+    if (status != kOk) return status;
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) {
+      return errno == ENOENT ? kOk : errno;
+    }
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    // A device or a FIFO is no file of the user's content: unlinking it
+    // (/dev/null, for one) would break what else uses it.
+    if (!S_ISREG(st.st_mode)) return kOk;
+    if (::unlink(target.c_str()) == 0 || errno == ENOENT) return kOk;
     return errno;
   }
 

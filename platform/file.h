@@ -97,8 +97,13 @@ class FileSystem {
   // Sets `found` to whether a file of that name exists. Returns 0 or the
   // operating system's error number when the test itself fails.
   virtual int exists(std::string_view name, bool& found) = 0;
-  // Removes the named file. Returns 0 (also when there is no such file) or
-  // the operating system's error number.
+  // Removes the file the user keeps under `name`, so that nothing is left
+  // under it to be taken for it: a regular file, or the one a symbolic link
+  // points to (the link stays, and a file written under the name later goes
+  // where it points, as open_output puts it). A name of anything else (a
+  // device, a FIFO) holds no such file and is left alone; a directory is
+  // refused (EISDIR). Returns 0 (also when there is no such file) or the
+  // operating system's error number.
   virtual int remove(std::string_view name) = 0;
   // Sets `same` to whether the two names are the same file (the same device
   // and inode, through any symbolic or hard link). A name that does not

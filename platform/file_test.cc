@@ -379,9 +379,17 @@ TEST(Files, SameFileAndRemove) {
   EXPECT_EQ(disk().remove(dir.file("b")), kOk);
   EXPECT_EQ(disk().remove(dir.file("b")), kOk);  // absent is no failure
   EXPECT_EQ(disk().remove(dir.file("no/such")), kOk);
-  EXPECT_NE(disk().remove(dir.path()), kOk);
+  EXPECT_EQ(disk().remove(dir.path()), EISDIR);
   EXPECT_EQ(names_in(dir.path()),
             (std::vector<std::string>{"a", "hard", "soft"}));
+  // Through a link: the file it points to goes, the link stays.
+  EXPECT_EQ(disk().remove(dir.file("soft")), kOk);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"hard", "soft"}));
+  // A device is left alone.
+  EXPECT_EQ(disk().remove("/dev/null"), kOk);
+  bool found = false;
+  EXPECT_EQ(disk().exists("/dev/null", found), kOk);
+  EXPECT_TRUE(found);
 }
 
 TEST(Files, MemoryOutputLikeDisk) {

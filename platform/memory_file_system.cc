@@ -136,8 +136,8 @@ int MemoryFileSystem::exists(std::string_view name, bool& found) {
 int MemoryFileSystem::remove(std::string_view name) {
   auto f = remove_failure.find(name);
   if (f != remove_failure.end()) return f->second;
-  // The link goes, not the file it points to.
-  if (links.erase(std::string(name)) == 0) contents.erase(std::string(name));
+  // The file a link points to goes; the link stays.
+  contents.erase(resolved(name));
   return kOk;
 }
 

@@ -14,10 +14,14 @@
 namespace respstat {
 
 // qvuser: one run of the user-response program. Files go through `files`,
-// messages through `console` on standard error. Every failure it detects
-// writes its three-line message and returns; it returns the exit status (at
-// present 0 on every path). A count that is not an integer ends the process
-// through plat::fail, so the caller holds a plat::ProcessConsole (stop.h).
+// messages through `console` on standard error. The response file is this
+// run's answer or absent: it is written whole under its name once complete,
+// and any earlier response file of that name is removed first, unless it is
+// one of the run's input files. Every failure it detects writes its
+// three-line message and returns. Returns the exit status: 0 after a
+// complete response file, 1 after a message. A count that is not an
+// integer ends the process through plat::fail, so the caller holds a
+// plat::ProcessConsole (stop.h).
 //   arguments  in  the command-line arguments after the program name:
 //                  design-variable file, response file, and optionally the
 //                  count of response codes and the ICUSER file

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/field.h"
 #include "platform/memory_file_system.h"
 #include "platform/status.h"
 #include "platform/stop.h"
+#include "respstat/statistics_reference.h"
 
 namespace respstat {
 namespace {
@@ -24,6 +28,9 @@ constexpr std::string_view kMinusHalf = "-5.0000000000000E-01";
 constexpr std::string_view kOne = " 1.0000000000000E+00";
 constexpr std::string_view kTwo = " 2.0000000000000E+00";
 constexpr std::string_view kNaN = "                 NaN";
+
+constexpr int kSuccess = 0;
+constexpr int kMessage = 1;
 
 std::string lines(std::initializer_list<std::string_view> list) {
   std::string s;
@@ -41,30 +48,41 @@ std::string io_message(std::string_view status_in_8_columns) {
                 std::string("     IOSTAT = ").append(status_in_8_columns), ""});
 }
 
+std::string count_report(std::string_view count) {
+  return "respstat: argument 3, the count of response codes, is not an "
+         "integer: \"" +
+         std::string(count) + "\"\n";
+}
+
 const std::string kTwoArguments =
     error_message("TWO COMMAND LINE ARGUMENTS EXPECTED");
 const std::string kNoIcuser = error_message("ICUSER FILE NOT FOUND");
 const std::string kNoDv = error_message("DESIGN VARIABLE FILE NOT FOUND");
 const std::string kTooManyCodes =
     error_message("AT MOST TWO RESPONSE CODES EXPECTED");
+const std::string kNegativeCount =
+    error_message("COUNT OF RESPONSE CODES IS NEGATIVE");
+const std::string kTooFewCodes =
+    error_message("TOO FEW RESPONSE CODES IN ICUSER FILE");
+const std::string kNoValues = error_message("NO VALUES IN DESIGN VARIABLE FILE");
 // Values 1 and 3: mean 2, deviation 1, in response mode.
 const std::string kResponses13 = lines({kTwo, kOne});
 // Values 1 and 3, derivative blocks.
 const std::string kDaveBlock = lines({kHalf, kHalf});
 const std::string kDsdevBlock = lines({kMinusHalf, kHalf});
 const std::string kZeroBlock = lines({kZero, kZero});
+// What an earlier run left in the response file.
+const std::string kStale = "STALE\n";
 
 class QvuserTest : public ::testing::Test {
  protected:
-  // Runs the program; the exit status when it stopped inside, nothing when
-  // qvuser returned.
-  std::optional<int> run(const Args& args) {
+  // Runs the program; its exit status, also when it stopped inside.
+  int run(const Args& args) {
     try {
-      qvuser(fs, console, args);
+      return qvuser(fs, console, args);
     } catch (const plat::Stopped& stop) {
       return stop.status;
     }
-    return std::nullopt;
   }
 
   bool has(const std::string& name) const { return fs.contents.count(name); }
@@ -74,22 +92,28 @@ class QvuserTest : public ::testing::Test {
   plat::ProcessConsole process{console, "respstat", plat::throw_stopped};
 };
 
-struct ArgumentCase {
+// Every case starts with the values 1 and 3 in dv, the codes 2 and 1 in ic,
+// and an earlier response in rs.
+struct RunCase {
   const char* name;
   Args args;
+  int status;
   std::string errors;
-  std::optional<std::string> rs;  // nothing: no response file
+  std::optional<std::string> rs;  // nothing: no response file left
   std::string log;
+  std::string dv = "1\n3\n";
+  std::string ic = "2\n1\n";
 };
 
-class ArgumentTest : public QvuserTest,
-                     public ::testing::WithParamInterface<ArgumentCase> {};
+class RunTest : public QvuserTest,
+                public ::testing::WithParamInterface<RunCase> {};
 
-TEST_P(ArgumentTest, Runs) {
-  const ArgumentCase& c = GetParam();
-  fs.contents["dv"] = "1\n3\n";
-  fs.contents["ic"] = "2\n1\n";
-  EXPECT_EQ(run(c.args), std::nullopt);
+TEST_P(RunTest, FilesMessageAndStatus) {
+  const RunCase& c = GetParam();
+  fs.contents["dv"] = c.dv;
+  fs.contents["ic"] = c.ic;
+  fs.contents["rs"] = kStale;
+  EXPECT_EQ(run(c.args), c.status);
   EXPECT_EQ(console.errors, c.errors);
   EXPECT_EQ(console.output, "");
   if (c.rs) {
@@ -98,304 +122,157 @@ TEST_P(ArgumentTest, Runs) {
   } else {
     EXPECT_FALSE(has("rs"));
   }
+  EXPECT_EQ(fs.contents["dv"], c.dv);
+  EXPECT_EQ(fs.contents["ic"], c.ic);
+  EXPECT_EQ(fs.contents.size(), c.rs ? 3u : 2u);  // no new file left
   EXPECT_EQ(fs.log, c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Qvuser, ArgumentTest,
+    Arguments, RunTest,
     ::testing::Values(
-        ArgumentCase{"NoArgument", {}, kTwoArguments, std::nullopt, ""},
-        ArgumentCase{"OneArgument", {"dv"}, kTwoArguments, std::nullopt, ""},
-        ArgumentCase{"Two", {"dv", "rs"}, "", kResponses13, "r:dv\nw:rs\n"},
+        // Without a response file's name there is nothing to remove.
+        RunCase{"NoArgument", {}, kMessage, kTwoArguments, kStale, ""},
+        RunCase{"OneArgument", {"rs"}, kMessage, kTwoArguments, kStale, ""},
+        RunCase{"Two", {"dv", "rs"}, kSuccess, "", kResponses13,
+                "r:dv\nw:rs\n"},
         // Without a fourth argument the third is not even read as a count.
-        ArgumentCase{"ThirdIgnored",
-                     {"dv", "rs", "abc"},
-                     "",
-                     kResponses13,
-                     "r:dv\nw:rs\n"},
-        ArgumentCase{"FifthIgnored",
-                     {"dv", "rs", "1", "ic", "extra"},
-                     "",
-                     kDsdevBlock,
-                     "r:ic\nr:dv\nw:rs\n"},
+        RunCase{"ThirdIgnored", {"dv", "rs", "abc"}, kSuccess, "",
+                kResponses13, "r:dv\nw:rs\n"},
+        RunCase{"FifthIgnored", {"dv", "rs", "1", "ic", "extra"}, kSuccess, "",
+                kDsdevBlock, "r:ic\nr:dv\nw:rs\n"},
         // Count 0 or blank: the fourth argument's file is never looked at.
-        ArgumentCase{"CountZero",
-                     {"dv", "rs", "0", "absent"},
-                     "",
-                     kResponses13,
-                     "r:dv\nw:rs\n"},
-        ArgumentCase{"CountEmpty",
-                     {"dv", "rs", "", "absent"},
-                     "",
-                     kResponses13,
-                     "r:dv\nw:rs\n"},
-        ArgumentCase{"CountBlank",
-                     {"dv", "rs", "        ", "absent"},
-                     "",
-                     kResponses13,
-                     "r:dv\nw:rs\n"},
-        // Negative: no ICUSER file, the values are still read, the response
-        // file is created without a line.
-        ArgumentCase{"CountNegative",
-                     {"dv", "rs", "-1", "absent"},
-                     "",
-                     "",
-                     "r:dv\nw:rs\n"},
-        ArgumentCase{"CountWithBlanks",
-                     {"dv", "rs", "  2", "ic"},
-                     "",
-                     kDsdevBlock + kDaveBlock,
-                     "r:ic\nr:dv\nw:rs\n"},
-        ArgumentCase{"CountOne",
-                     {"dv", "rs", "1", "ic"},
-                     "",
-                     kDsdevBlock,
-                     "r:ic\nr:dv\nw:rs\n"},
-        // Only the first 8 characters of the count are read.
-        ArgumentCase{"CountCutTo8",
-                     {"dv", "rs", "00000001junk", "ic"},
-                     "",
-                     kDsdevBlock,
-                     "r:ic\nr:dv\nw:rs\n"},
-        // Two places for codes only: refused before any file is used.
-        ArgumentCase{"CountThree",
-                     {"dv", "rs", "3", "ic"},
-                     kTooManyCodes,
-                     std::nullopt,
-                     ""},
-        ArgumentCase{"CountHuge",
-                     {"dv", "rs", "99999999", "ic"},
-                     kTooManyCodes,
-                     std::nullopt,
-                     ""}),
+        RunCase{"CountZero", {"dv", "rs", "0", "absent"}, kSuccess, "",
+                kResponses13, "r:dv\nw:rs\n"},
+        RunCase{"CountEmpty", {"dv", "rs", "", "absent"}, kSuccess, "",
+                kResponses13, "r:dv\nw:rs\n"},
+        RunCase{"CountBlank", {"dv", "rs", "        ", "absent"}, kSuccess, "",
+                kResponses13, "r:dv\nw:rs\n"},
+        RunCase{"CountWithBlanks", {"dv", "rs", "  2", "ic"}, kSuccess, "",
+                kDsdevBlock + kDaveBlock, "r:ic\nr:dv\nw:rs\n"},
+        RunCase{"CountOne", {"dv", "rs", "1", "ic"}, kSuccess, "", kDsdevBlock,
+                "r:ic\nr:dv\nw:rs\n"},
+        // The count is read from the whole argument.
+        RunCase{"CountOfTenColumns", {"dv", "rs", "0000000002", "ic"},
+                kSuccess, "", kDsdevBlock + kDaveBlock, "r:ic\nr:dv\nw:rs\n"},
+        RunCase{"CountWithTextAfter8", {"dv", "rs", "00000001junk", "ic"}, 2,
+                count_report("00000001junk"), std::nullopt, ""},
+        // Counts that cannot be honoured: refused before any file is used.
+        RunCase{"CountThree", {"dv", "rs", "3", "ic"}, kMessage, kTooManyCodes,
+                std::nullopt, ""},
+        RunCase{"CountHuge", {"dv", "rs", "99999999", "ic"}, kMessage,
+                kTooManyCodes, std::nullopt, ""},
+        RunCase{"CountNegative", {"dv", "rs", "-1", "ic"}, kMessage,
+                kNegativeCount, std::nullopt, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(QvuserTest, CountThatIsNotAnIntegerEndsBeforeAnyFileIsLookedAt) {
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RunTest,
+    ::testing::Values(
+        RunCase{"TwoThenOne", {"dv", "rs", "2", "ic"}, kSuccess, "",
+                kDsdevBlock + kDaveBlock, "r:ic\nr:dv\nw:rs\n"},
+        RunCase{"Seven", {"dv", "rs", "1", "ic"}, kSuccess, "", kZeroBlock,
+                "r:ic\nr:dv\nw:rs\n", "1\n3\n", "7\n"},
+        RunCase{"Zero", {"dv", "rs", "1", "ic"}, kSuccess, "", kZeroBlock,
+                "r:ic\nr:dv\nw:rs\n", "1\n3\n", "0\n"},
+        RunCase{"EmptyLine", {"dv", "rs", "2", "ic"}, kSuccess, "",
+                kZeroBlock + kDaveBlock, "r:ic\nr:dv\nw:rs\n", "1\n3\n",
+                "\n1\n"},
+        RunCase{"NegativeThenTwo", {"dv", "rs", "2", "ic"}, kSuccess, "",
+                kZeroBlock + kDsdevBlock, "r:ic\nr:dv\nw:rs\n", "1\n3\n",
+                "-2\n2\n"},
+        // Columns after 8 are not part of the code.
+        RunCase{"Columns1To8", {"dv", "rs", "1", "ic"}, kSuccess, "",
+                kDsdevBlock, "r:ic\nr:dv\nw:rs\n", "1\n3\n", "       2junk\n"},
+        // Only count lines are read: the bad line after them is not.
+        RunCase{"OnlyCountLines", {"dv", "rs", "1", "ic"}, kSuccess, "",
+                kDaveBlock, "r:ic\nr:dv\nw:rs\n", "1\n3\n", "1\nabc\n"},
+        // The codes must be there: no zero block for a missing one.
+        RunCase{"OneLineForTwoCodes", {"dv", "rs", "2", "ic"}, kMessage,
+                kTooFewCodes, std::nullopt, "r:ic\n", "1\n3\n", "1\n"},
+        RunCase{"NoCode", {"dv", "rs", "1", "ic"}, kMessage, kTooFewCodes,
+                std::nullopt, "r:ic\n", "1\n3\n", ""},
+        RunCase{"BadCode", {"dv", "rs", "2", "ic"}, kMessage,
+                io_message("    5010"), std::nullopt, "r:ic\n", "1\n3\n",
+                "1\nx\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RunTest,
+    ::testing::Values(
+        RunCase{"Exponents", {"dv", "rs"}, kSuccess, "", kResponses13,
+                "r:dv\nw:rs\n", "1.0D0\n  3.0e+00\n"},
+        RunCase{"LowerCaseD", {"dv", "rs"}, kSuccess, "", kResponses13,
+                "r:dv\nw:rs\n", "0.1d1\n30E-1\n"},
+        RunCase{"NoLastLineEnd", {"dv", "rs"}, kSuccess, "", kResponses13,
+                "r:dv\nw:rs\n", "1\n3"},
+        // Columns after 20 are ignored.
+        RunCase{"Columns1To20", {"dv", "rs"}, kSuccess, "", kResponses13,
+                "r:dv\nw:rs\n", "1                   xyz\n3\n"},
+        // An empty line is the value 0.
+        RunCase{"EmptyLineIsZero", {"dv", "rs"}, kSuccess, "",
+                lines({kOne, " 8.1649658092773E-01"}), "r:dv\nw:rs\n",
+                "1\n\n2\n"},
+        RunCase{"OneToFour", {"dv", "rs"}, kSuccess, "",
+                lines({" 2.5000000000000E+00", " 1.1180339887499E+00"}),
+                "r:dv\nw:rs\n", "1\n2\n3\n4\n"},
+        RunCase{"OneToFourDerivatives", {"dv", "rs", "2", "ic"}, kSuccess, "",
+                lines({" 2.5000000000000E-01", " 2.5000000000000E-01",
+                       " 2.5000000000000E-01", " 2.5000000000000E-01",
+                       "-3.3541019662497E-01", "-1.1180339887499E-01",
+                       " 1.1180339887499E-01", " 3.3541019662497E-01"}),
+                "r:ic\nr:dv\nw:rs\n", "1\n2\n3\n4\n", "1\n2\n"},
+        // No values: the mean 0 / 0 is not a number, the deviation 0; but
+        // there are no derivatives to give.
+        RunCase{"NoValues", {"dv", "rs"}, kSuccess, "", lines({kNaN, kZero}),
+                "r:dv\nw:rs\n", ""},
+        RunCase{"NoValuesForDerivatives", {"dv", "rs", "1", "ic"}, kMessage,
+                kNoValues, std::nullopt, "r:ic\nr:dv\n", ""},
+        // A bad character, or an exponent that a design-variable field
+        // does not allow: the read fails.
+        RunCase{"BadValue", {"dv", "rs"}, kMessage, io_message("    5010"),
+                std::nullopt, "r:dv\n", "1\nabc\n"},
+        RunCase{"BadValueCharacter", {"dv", "rs"}, kMessage,
+                io_message("    5010"), std::nullopt, "r:dv\n", "1\n2#\n"},
+        RunCase{"SignAloneAsExponent", {"dv", "rs"}, kMessage,
+                io_message("    5010"), std::nullopt, "r:dv\n", "1\n5.0-1\n"},
+        RunCase{"QExponent", {"dv", "rs"}, kMessage, io_message("    5010"),
+                std::nullopt, "r:dv\n", "1\n5.0Q-1\n"},
+        // A value beyond the double range is no number to respond with.
+        RunCase{"BeyondRange", {"dv", "rs", "1", "ic"}, kMessage,
+                io_message("    5012"), std::nullopt, "r:ic\nr:dv\n",
+                "1e400\n1\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(QvuserTest, CountThatIsNotAnIntegerEndsBeforeAnyFileIsRead) {
   for (std::string_view count : {"1.5", "abc", "2x", "1e0"}) {
     SCOPED_TRACE(count);
     console.errors.clear();
+    fs.contents["rs"] = kStale;
     fs.exists_failure["dv"] = 13;
     fs.exists_failure["ic"] = 13;
     EXPECT_EQ(run({"dv", "rs", count, "ic"}), plat::kFailureExitStatus);
-    EXPECT_EQ(console.errors,
-              "respstat: argument 3, the count of response codes, is not an "
-              "integer: \"" +
-                  std::string(count) + "\"\n");
+    EXPECT_EQ(console.errors, count_report(count));
     EXPECT_EQ(fs.log, "");
+    EXPECT_FALSE(has("rs"));
   }
 }
 
-struct CodeCase {
-  const char* name;
-  std::string_view count;
-  std::string icuser;
-  std::string rs;
-};
-
-class CodeTest : public QvuserTest,
-                 public ::testing::WithParamInterface<CodeCase> {};
-
-TEST_P(CodeTest, BlocksFollowTheCodes) {
-  fs.contents["dv"] = "1\n3\n";
-  fs.contents["ic"] = GetParam().icuser;
-  EXPECT_EQ(run({"dv", "rs", GetParam().count, "ic"}), std::nullopt);
-  EXPECT_EQ(console.errors, "");
-  EXPECT_EQ(fs.contents["rs"], GetParam().rs);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Qvuser, CodeTest,
-    ::testing::Values(
-        CodeCase{"TwoThenOne", "2", "2\n1\n", kDsdevBlock + kDaveBlock},
-        // A code without a line stays 0.
-        CodeCase{"OneLineForTwoCodes", "2", "1\n", kDaveBlock + kZeroBlock},
-        CodeCase{"EmptyFile", "1", "", kZeroBlock},
-        CodeCase{"Seven", "1", "7\n", kZeroBlock},
-        CodeCase{"Zero", "1", "0\n", kZeroBlock},
-        CodeCase{"EmptyLine", "1", "\n", kZeroBlock},
-        CodeCase{"NegativeThenTwo", "2", "-2\n2\n", kZeroBlock + kDsdevBlock},
-        // Columns after 8 are not part of the code.
-        CodeCase{"Columns1To8", "1", "       2junk\n", kDsdevBlock}),
-    [](const auto& p) { return std::string(p.param.name); });
-
-TEST_F(QvuserTest, OnlyCountLinesOfTheIcuserFileAreRead) {
-  fs.contents["dv"] = "1\n3\n";
-  fs.contents["ic"] = "1\nabc\n";
-  EXPECT_EQ(run({"dv", "rs", "1", "ic"}), std::nullopt);
-  EXPECT_EQ(console.errors, "");
-  EXPECT_EQ(fs.contents["rs"], kDaveBlock);
-  EXPECT_EQ(fs.reads["ic"], 1);
-}
-
-struct ValueCase {
-  const char* name;
-  std::string dv;
-  std::string rs;  // response mode
-};
-
-class ValueTest : public QvuserTest,
-                  public ::testing::WithParamInterface<ValueCase> {};
-
-TEST_P(ValueTest, ResponseMode) {
-  fs.contents["dv"] = GetParam().dv;
-  EXPECT_EQ(run({"dv", "rs"}), std::nullopt);
-  EXPECT_EQ(console.errors, "");
-  EXPECT_EQ(fs.contents["rs"], GetParam().rs);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Qvuser, ValueTest,
-    ::testing::Values(
-        ValueCase{"OneAndThree", "1\n3\n", kResponses13},
-        ValueCase{"Exponents", "1.0D0\n  3.0e+00\n", kResponses13},
-        ValueCase{"NoLastLineEnd", "1\n3", kResponses13},
-        // Columns after 20 are ignored.
-        ValueCase{"Columns1To20", "1                   xyz\n3\n", kResponses13},
-        // An empty line is the value 0.
-        ValueCase{"EmptyLineIsZero", "1\n\n2\n",
-                  lines({kOne, " 8.1649658092773E-01"})},
-        ValueCase{"OneToFour", "1\n2\n3\n4\n",
-                  lines({" 2.5000000000000E+00", " 1.1180339887499E+00"})},
-        ValueCase{"FourEqual", "2.5\n2.5\n2.5\n2.5\n",
-                  lines({" 2.5000000000000E+00", kZero})},
-        // No values: the mean 0 / 0 is not a number, the deviation 0.
-        ValueCase{"EmptyFile", "", lines({kNaN, kZero})}),
-    [](const auto& p) { return std::string(p.param.name); });
-
-TEST_F(QvuserTest, DerivativesOfOneToFour) {
-  fs.contents["dv"] = "1\n2\n3\n4\n";
-  fs.contents["ic"] = "1\n2\n";
-  EXPECT_EQ(run({"dv", "rs", "2", "ic"}), std::nullopt);
-  EXPECT_EQ(fs.contents["rs"],
-            lines({" 2.5000000000000E-01", " 2.5000000000000E-01",
-                   " 2.5000000000000E-01", " 2.5000000000000E-01",
-                   "-3.3541019662497E-01", "-1.1180339887499E-01",
-                   " 1.1180339887499E-01", " 3.3541019662497E-01"}));
-}
-
-// A run that writes no line replaces an existing response file with an
-// empty one and creates a missing one empty.
-TEST_F(QvuserTest, NoLineWritten) {
-  struct Case {
-    std::string dv;
-    std::string_view count;
-  };
-  for (const Case& c : {Case{"1\n3\n", "-1"}, Case{"", "1"}, Case{"", "2"}}) {
-    SCOPED_TRACE(c.count);
-    fs.contents.clear();
-    fs.contents["dv"] = c.dv;
+// A read that fails: the I/O message with its status, and no response.
+TEST_F(QvuserTest, FailedReadOfEachInput) {
+  for (const char* name : {"ic", "dv"}) {
+    SCOPED_TRACE(name);
+    fs.contents["dv"] = "1\n2\n3\n";
     fs.contents["ic"] = "1\n2\n";
-    fs.contents["old"] = "old content\n";
-    EXPECT_EQ(run({"dv", "old", c.count, "ic"}), std::nullopt);
-    EXPECT_EQ(run({"dv", "new", c.count, "ic"}), std::nullopt);
-    EXPECT_EQ(console.errors, "");
-    EXPECT_EQ(fs.contents["old"], "");
-    ASSERT_TRUE(has("new"));
-    EXPECT_EQ(fs.contents["new"], "");
-  }
-}
-
-TEST_F(QvuserTest, At5000ValuesTheNextLineIsNeverRead) {
-  std::string dv;
-  for (int i = 0; i < 5000; ++i) dv += "2\n";
-  fs.contents["dv"] = dv + "abc\n";
-  fs.contents["ic"] = "1\n";
-  EXPECT_EQ(run({"dv", "rs"}), std::nullopt);
-  EXPECT_EQ(console.errors, "");
-  EXPECT_EQ(fs.contents["rs"], lines({kTwo, kZero}));
-  EXPECT_EQ(fs.reads["dv"], 5000);
-
-  EXPECT_EQ(run({"dv", "rs", "1", "ic"}), std::nullopt);
-  EXPECT_EQ(console.errors, "");
-  std::string want;
-  for (int i = 0; i < 5000; ++i) want += " 2.0000000000000E-04\n";
-  EXPECT_EQ(fs.contents["rs"], want);
-}
-
-// A failed read ends the run with the I/O message before the response file
-// is touched: an existing one keeps its content, a missing one is not made.
-struct ReadFailureCase {
-  const char* name;
-  std::string dv, ic;
-  Args args;
-  std::string errors;
-  std::string log;
-};
-
-class ReadFailureTest : public QvuserTest,
-                        public ::testing::WithParamInterface<ReadFailureCase> {
-};
-
-TEST_P(ReadFailureTest, ResponseFileUntouched) {
-  const ReadFailureCase& c = GetParam();
-  fs.contents["dv"] = c.dv;
-  fs.contents["ic"] = c.ic;
-  fs.contents["old"] = "old content\n";
-  fs.read_failure["dv"] = {3, 5};
-  for (std::string_view rs : {"old", "new"}) {
-    Args args = c.args;
-    args[1] = rs;
+    fs.contents["rs"] = kStale;
+    fs.read_failure.clear();
+    fs.read_failure[name] = {2, EIO};
     console.errors.clear();
-    fs.log.clear();
-    fs.reads.clear();
-    EXPECT_EQ(run(args), std::nullopt);
-    EXPECT_EQ(console.errors, c.errors);
-    EXPECT_EQ(fs.log, c.log);
+    EXPECT_EQ(run({"dv", "rs", "2", "ic"}), kMessage);
+    EXPECT_EQ(console.errors, io_message("       5"));
+    EXPECT_FALSE(has("rs"));
   }
-  EXPECT_EQ(fs.contents["old"], "old content\n");
-  EXPECT_FALSE(has("new"));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Qvuser, ReadFailureTest,
-    ::testing::Values(
-        ReadFailureCase{"BadValue",
-                        "1\nabc\n",
-                        "",
-                        {"dv", "rs"},
-                        io_message("    5010"),
-                        "r:dv\n"},
-        ReadFailureCase{"BadValueCharacter",
-                        "1\n2#\n",
-                        "",
-                        {"dv", "rs"},
-                        io_message("    5010"),
-                        "r:dv\n"},
-        // Only E and D introduce an exponent.
-        ReadFailureCase{"SignAloneAsExponent",
-                        "1\n5.0-1\n",
-                        "",
-                        {"dv", "rs"},
-                        io_message("    5010"),
-                        "r:dv\n"},
-        ReadFailureCase{"QExponent",
-                        "1\n5.0Q-1\n",
-                        "",
-                        {"dv", "rs"},
-                        io_message("    5010"),
-                        "r:dv\n"},
-        // A value beyond the double range is no number to respond with.
-        ReadFailureCase{"BeyondRange",
-                        "1e400\n1\n",
-                        "",
-                        {"dv", "rs"},
-                        io_message("    5012"),
-                        "r:dv\n"},
-        // The third read of the design-variable file fails with status 5.
-        ReadFailureCase{"ReadStatus",
-                        "1\n2\n3\n",
-                        "",
-                        {"dv", "rs"},
-                        io_message("       5"),
-                        "r:dv\n"},
-        // A bad code line: the design-variable file is never opened.
-        ReadFailureCase{"BadCode",
-                        "1\n",
-                        "1\nx\n",
-                        {"dv", "rs", "2", "ic"},
-                        io_message("    5010"),
-                        "r:ic\n"}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 struct FileCase {
   const char* name;
@@ -414,13 +291,13 @@ TEST_P(FileTest, MessageAndNoResponse) {
   const FileCase& c = GetParam();
   if (c.dv) fs.contents["dv"] = "1\n3\n";
   if (c.ic) fs.contents["ic"] = "1\n";
-  fs.contents["rs"] = "old content\n";
+  fs.contents["rs"] = kStale;
   if (!c.exists_failure.empty()) fs.exists_failure[c.exists_failure] = 13;
   if (!c.open_failure.empty()) fs.open_failure[c.open_failure] = 21;
-  EXPECT_EQ(run(c.args), std::nullopt);
+  EXPECT_EQ(run(c.args), kMessage);
   EXPECT_EQ(console.errors, c.errors);
   EXPECT_EQ(fs.log, c.log);
-  EXPECT_EQ(fs.contents["rs"], "old content\n");
+  EXPECT_FALSE(has("rs"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -494,36 +371,110 @@ INSTANTIATE_TEST_SUITE_P(
                  "r:dv\nw:rs\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(QvuserTest, ResponseFileThatIsTheDesignVariableFile) {
+// An earlier response file that cannot be removed: said, and nothing read.
+TEST_F(QvuserTest, ResponseFileThatCannotBeRemoved) {
   fs.contents["dv"] = "1\n3\n";
-  EXPECT_EQ(run({"dv", "dv"}), std::nullopt);
-  EXPECT_EQ(fs.contents["dv"], kResponses13);
-  EXPECT_EQ(fs.log, "r:dv\nw:dv\n");
+  fs.contents["rs"] = kStale;
+  fs.remove_failure["rs"] = EACCES;
+  EXPECT_EQ(run({"dv", "rs"}), kMessage);
+  EXPECT_EQ(console.errors, io_message("      13"));
+  EXPECT_EQ(fs.log, "");
+  EXPECT_EQ(fs.contents["rs"], kStale);
 }
 
-TEST_F(QvuserTest, FileNamesAreCutTo80AndUsedToTheirLastNonBlank) {
-  const std::string dv80 = std::string(79, 'd') + "v";
-  const std::string rs80 = std::string(79, 'r') + "s";
-  fs.contents[dv80] = "1\n3\n";
-  const std::string dv_long = dv80 + "IGNORED";
-  const std::string rs_long = rs80 + "IGNORED";
-  EXPECT_EQ(run({dv_long, rs_long}), std::nullopt);
-  EXPECT_EQ(fs.contents[rs80], kResponses13);
+// A response file that is also an input is read before it is replaced, and
+// kept as it is when the run fails.
+TEST_F(QvuserTest, ResponseFileThatIsAnInput) {
+  fs.contents["dv"] = "1\n3\n";
+  EXPECT_EQ(run({"dv", "dv"}), kSuccess);
+  EXPECT_EQ(fs.contents["dv"], kResponses13);
+  EXPECT_EQ(fs.log, "r:dv\nw:dv\n");
+
+  fs.contents["dv"] = "1\nabc\n";
+  EXPECT_EQ(run({"dv", "dv"}), kMessage);
+  EXPECT_EQ(fs.contents["dv"], "1\nabc\n");
 
   fs.contents["dv"] = "1\n3\n";
-  EXPECT_EQ(run({"dv   ", "rs  "}), std::nullopt);
+  fs.contents["ic"] = "1\n";
+  EXPECT_EQ(run({"dv", "ic", "2", "ic"}), kMessage);
+  EXPECT_EQ(fs.contents["ic"], "1\n");
+  // Through a link too.
+  fs.links["link"] = "dv";
+  fs.contents["dv"] = "1\nabc\n";
+  EXPECT_EQ(run({"dv", "link"}), kMessage);
+  EXPECT_EQ(fs.contents["dv"], "1\nabc\n");
+}
+
+TEST_F(QvuserTest, FileNamesAreUsedWholeUpToTheirLastNonBlank) {
+  const std::string dv = std::string(150, 'd') + "v";
+  const std::string rs = std::string(150, 'r') + "s";
+  fs.contents[dv] = "1\n3\n";
+  fs.contents[rs.substr(0, 80)] = kStale;  // a file of the name cut
+  EXPECT_EQ(run({dv, rs}), kSuccess);
+  EXPECT_EQ(fs.contents[rs], kResponses13);
+  EXPECT_EQ(fs.contents[rs.substr(0, 80)], kStale);
+
+  fs.contents["dv"] = "1\n3\n";
+  EXPECT_EQ(run({"dv   ", "rs  "}), kSuccess);
   EXPECT_EQ(fs.contents["rs"], kResponses13);
   EXPECT_EQ(console.errors, "");
 }
 
+// Every value is read, however many: the mean and the deviation over all of
+// them, and one derivative line per value for each code, as the
+// straightforward computation gives them.
+TEST_F(QvuserTest, MoreThan5000Values) {
+  constexpr std::size_t kCount = 6007;
+  std::mt19937_64 random(6007);
+  std::uniform_real_distribution<double> value(0.5, 3.5);
+  std::vector<double> x(kCount);
+  std::string dv;
+  for (double& v : x) {
+    // Values with 14 digits, read back exactly as written.
+    const auto text = plat::format_real20(value(random));
+    dv.append(text.data(), text.size()).push_back('\n');
+    ASSERT_EQ(plat::read_double(std::string_view(text.data(), 20), v),
+              plat::kOk);
+  }
+  fs.contents["dv"] = dv;
+  fs.contents["ic"] = "2\n1\n";
+
+  std::vector<double> dave(kCount), dsdev(kCount);
+  reference_davesta(x, dave, dsdev);
+  std::string want;
+  for (const std::vector<double>* block : {&dsdev, &dave}) {
+    for (double d : *block) {
+      const auto text = plat::format_real20(d);
+      want.append(text.data(), text.size()).push_back('\n');
+    }
+  }
+  EXPECT_EQ(run({"dv", "rs", "2", "ic"}), kSuccess);
+  EXPECT_EQ(console.errors, "");
+  EXPECT_EQ(fs.contents["rs"], want);
+  EXPECT_EQ(fs.reads["dv"], static_cast<int>(kCount) + 1);
+
+  double sum = 0, squares = 0;
+  for (double v : x) sum += v;
+  const double mean = sum / static_cast<double>(kCount);
+  for (double v : x) squares += (mean - v) * (mean - v) / kCount;
+  const auto m = plat::format_real20(mean);
+  const auto s = plat::format_real20(std::sqrt(squares));
+  EXPECT_EQ(run({"dv", "rs"}), kSuccess);
+  EXPECT_EQ(fs.contents["rs"], lines({std::string_view(m.data(), 20),
+                                      std::string_view(s.data(), 20)}));
+}
+
 // A failed write is not tested by the program: the platform reports it and
-// ends the process with a non-zero status.
+// ends the process with a non-zero status, leaving no response file.
 TEST_F(QvuserTest, FailedWriteEndsTheProcess) {
   fs.contents["dv"] = "1\n3\n";
+  fs.contents["rs"] = kStale;
   fs.write_failure["rs"] = {2, ENOSPC};
   EXPECT_EQ(run({"dv", "rs"}), plat::kFailureExitStatus);
   EXPECT_NE(console.errors.find("respstat: cannot write rs"),
             std::string::npos);
+  EXPECT_FALSE(has("rs"));
+  EXPECT_EQ(fs.contents.size(), 1u);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // and work list cannot be had. Each such run must end with the program's
 // own message, or with the platform's failure report and a non-zero
 // status; never with the success message; and it must leave the files as
-// they are meant to be left: the earlier deck or response file byte for
-// byte as it was, and no new file beside it.
+// they are meant to be left: the earlier deck byte for byte as it was, no
+// response file at all (an earlier one could be taken for the run's
+// answer), and no new file beside either.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -418,17 +419,21 @@ struct Response {
                          [this] { return respstat::qvuser(fs, con, args); });
   }
   const std::string& rsp() { return fs.contents[kRsp]; }
+  bool rsp_left() const { return fs.contents.count(kRsp) != 0; }
   bool rsp_opened() const {
     return fs.log.find(std::string("w:") + kRsp) != std::string::npos;
   }
 };
 
+// A run that ends without its complete response leaves no response file:
+// neither the earlier one nor a new file of its own.
 void expect_failed_run(Response& r, const std::string& what) {
   SCOPED_TRACE(what);
   EXPECT_EQ(r.con.output, "");
   EXPECT_EQ(r.fs.contents[kDv], kValues);
   EXPECT_EQ(r.fs.contents[kIc], kCodes);
-  EXPECT_EQ(r.fs.contents.size(), 3u);
+  EXPECT_FALSE(r.rsp_left());
+  EXPECT_EQ(r.fs.contents.size(), 2u);
   EXPECT_TRUE(r.fs.rewound.empty());
 }
 
@@ -479,9 +484,8 @@ TEST(RespstatFaults, FailedExistenceTestAndOpenOfEveryFile) {
     const std::string where =
         std::string(k.exists ? "exists " : "open ") + k.name;
     expect_failed_run(r, where);
-    EXPECT_EQ(r.status, 0) << where;
+    EXPECT_EQ(r.status, 1) << where;
     EXPECT_EQ(r.con.errors, io_message("      13")) << where;
-    EXPECT_EQ(r.rsp(), kOldResponses) << where;
   }
 }
 
@@ -498,10 +502,9 @@ TEST(RespstatFaults, FailedReadAtEveryReadOfEveryInput) {
         const std::string where =
             std::string(name) + " read " + std::to_string(at);
         expect_failed_run(r, where);
-        EXPECT_EQ(r.status, 0) << where;
+        EXPECT_EQ(r.status, 1) << where;
         EXPECT_EQ(r.con.errors, io_message("       5")) << where;
         EXPECT_FALSE(r.rsp_opened()) << where;
-        EXPECT_EQ(r.rsp(), kOldResponses) << where;
       }
     }
   }
@@ -521,7 +524,6 @@ TEST(RespstatFaults, FailedWriteAtEveryLineOfTheResponseFile) {
       EXPECT_EQ(r.con.errors,
                 "respstat: cannot write wing.rsp: No space left on device\n")
           << where;
-      EXPECT_EQ(r.rsp(), kOldResponses) << where;
     }
   }
 }
@@ -533,25 +535,25 @@ TEST(RespstatFaults, FailedCloseOfEveryFile) {
     r.go();
     expect_failed_run(r, name);
     EXPECT_EQ(r.status, plat::kFailureExitStatus) << name;
+    // The response file's close is its commit.
     EXPECT_EQ(r.con.errors, "respstat: cannot close " + std::string(name) +
                                 ": Input/output error\n");
-    // The response file's close is its commit.
-    EXPECT_EQ(r.rsp(), kOldResponses) << name;
   }
 }
 
-// A run that writes no line (a negative count) fails to close the response
-// file: reported, and the old content stays.
-TEST(RespstatFaults, FailedCloseOfAResponseFileWithoutLines) {
-  Response r;
-  r.args = {kDv, kRsp, "-1", kIc};
-  r.fs.close_failure[kRsp] = EIO;
-  r.go();
-  expect_failed_run(r, "negative count");
-  EXPECT_EQ(r.status, plat::kFailureExitStatus);
-  EXPECT_EQ(r.con.errors,
-            "respstat: cannot close wing.rsp: Input/output error\n");
-  EXPECT_EQ(r.rsp(), kOldResponses);
+// The earlier response file cannot be removed: said, before any input is
+// opened, and it stays (there is no way to take it away).
+TEST(RespstatFaults, FailedRemovalOfTheEarlierResponseFile) {
+  for (const auto& args : {kDerivativeArgs, kResponseArgs}) {
+    Response r;
+    r.args = args;
+    r.fs.remove_failure[kRsp] = EACCES;
+    r.go();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.con.errors, io_message("      13"));
+    EXPECT_EQ(r.fs.log, "");
+    EXPECT_EQ(r.rsp(), kOldResponses);
+  }
 }
 
 }  // namespace

@@ -111,23 +111,23 @@ copy_model
 printf '1.0\n2\0\n' > nul.dv
 run_respstat nul.dv wing.rsp
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(io_message 5010) err.txt
 expect_absent wing.rsp
 printf '1\n\0\n' > nul.icuser
 run_respstat wing.dv wing.rsp 2 nul.icuser
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(io_message 5010) err.txt
 expect_absent wing.rsp
 all_bytes > junk.dv
 run_respstat junk.dv wing.rsp
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(io_message 5010) err.txt
 run_respstat wing.dv wing.rsp 1 junk.dv
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(io_message 5010) err.txt
 expect_absent wing.rsp
 
@@ -135,7 +135,7 @@ begin_case bytes_on_the_respstat_command_line
 copy_model
 run_respstat $'wing\377.dv' wing.rsp
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(printf '     AN ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     DESIGN VARIABLE FILE NOT FOUND\n\n') err.txt
 run_respstat wing.dv wing.rsp $'\377' wing.icuser
 expect_no_crash

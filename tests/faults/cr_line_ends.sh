@@ -65,7 +65,7 @@ expect_absent cronly02.dat
 tr '\n' '\r' < wing.dv > cronly.dv
 run_respstat cronly.dv cronly.rsp
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(printf '     AN I/O ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     IOSTAT =     5010\n\n') err.txt
 # Answers with CR LF and a CR-only answer line: the CR-only name is one
 # name with CRs inside, which does not exist.

@@ -74,11 +74,18 @@ expect_no_crash
 expect_status 0
 expect_same_file short.rsp long.rsp
 # Command-line arguments of 100 kB (about the most one argument may hold):
-# a file name is cut to 80 characters.
+# a file name is used whole up to its last non-blank, so a response name
+# that long is too long for the system, and no file of a cut name is made.
 run_respstat "wing.dv$(mega ' ' | head -c 100000)" \
   "$(printf 'r%.0s' $(seq 80))$(mega r | head -c 100000)"
 expect_no_crash
+expect_status 1
+expect_same_file <(printf '     AN I/O ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     IOSTAT =       36\n\n') err.txt
+expect_absent "$(printf 'r%.0s' $(seq 80))"
+run_respstat wing.dv plain.rsp
+run_respstat "wing.dv$(mega ' ' | head -c 100000)" long.rsp
+expect_no_crash
 expect_status 0
-[ -s "$(printf 'r%.0s' $(seq 80))" ] || bad "response file name not cut to 80"
+expect_same_file plain.rsp long.rsp
 
 report

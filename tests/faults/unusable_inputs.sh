@@ -67,7 +67,7 @@ else
   as_user "$RESPSTAT" wing.dv wing.rsp </dev/null >out.txt 2>err.txt
   status=$?
   expect_no_crash
-  expect_status 0
+  expect_status 1
   expect_same_file <(printf '     AN I/O ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     IOSTAT =       13\n\n') err.txt
   expect_absent wing.rsp
   chmod 644 wing.dv
@@ -87,7 +87,7 @@ else
   as_user "$RESPSTAT" wing.dv wing.rsp </dev/null >out.txt 2>err.txt
   status=$?
   expect_no_crash
-  expect_status 0
+  expect_status 1
   expect_same_file <(printf '     AN I/O ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     IOSTAT =       13\n\n') err.txt
   expect_same_file <(printf 'old responses\n') wing.rsp
 fi
@@ -116,11 +116,11 @@ else
   # respstat: the design-variable file, and the ICUSER file.
   run_respstat bad.dat wing.rsp
   expect_no_crash
-  expect_status 0
+  expect_status 1
   expect_same_file <(printf '     AN I/O ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     IOSTAT =        5\n\n') err.txt
   run_respstat wing.dv wing.rsp 2 bad.dat
   expect_no_crash
-  expect_status 0
+  expect_status 1
   expect_same_file <(printf '     AN I/O ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     IOSTAT =        5\n\n') err.txt
   expect_absent wing.rsp
 fi
@@ -130,16 +130,16 @@ copy_model
 mkdir dv.d rsp.d
 run_respstat dv.d wing.rsp
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(printf '     AN I/O ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     IOSTAT =       21\n\n') err.txt
 expect_absent wing.rsp
 run_respstat wing.dv rsp.d
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(printf '     AN I/O ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     IOSTAT =       21\n\n') err.txt
 run_respstat wing.dv wing.rsp 1 dv.d
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(printf '     AN I/O ERROR OCCURRED IN THE USER-RESPONSE PROGRAM:\n     IOSTAT =       21\n\n') err.txt
 expect_absent wing.rsp
 
