@@ -6,14 +6,15 @@
 // the file "ic". A file "rsp" exists beforehand with an old content. The
 // seeds name dv, rsp and, in derivative mode, a count and ic.
 //
-// Asserted: the run returns, or ends with the platform's report (status 2)
-// for a count that is not an integer and for nothing else; a run that gives
-// a message writes exactly one three-line message and changes no file and
-// creates none; a run without a message writes the response file with the
-// number of lines its mode gives (or leaves it as it was when it writes
-// none), each line 20 characters that read back as a number or spell NaN
-// or Infinity. The same run on the disk (when it names no other file) gives
-// the same messages, status and files.
+// Asserted: the run ends with status 0 after a complete response file, 1
+// after exactly one three-line message, or 2 after the platform's report
+// for a count that is not an integer and for nothing else. Unless the run
+// has no response file's name, or that name is one of its inputs, no file
+// is left under that name but this run's complete response: every line 20
+// characters that read back as a number or spell NaN or Infinity, as many
+// as the mode gives for all the values. No other file changes, and none is
+// made. The same run on the disk (when it names no other file) gives the
+// same messages, status and files.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,18 +36,16 @@ namespace {
 
 constexpr std::string_view kSeparator = "\n#=#=\n";
 
-// A name as the program takes it: cut to 80 characters, up to its last
-// non-blank.
+// A name as the program takes it: up to its last non-blank, however long.
 std::string file_name(std::string_view argument) {
-  plat::Text<80> t = plat::make_text<80>(argument);
-  return std::string(plat::trimmed(t));
+  const std::size_t last = argument.find_last_not_of(' ');
+  return std::string(argument.substr(
+      0, last == std::string_view::npos ? 0 : last + 1));
 }
 
-// The number of values the program reads from a file's content: its lines,
-// at most 5000.
+// The number of values the program reads from a file's content: its lines.
 int64_t values_in(const std::string& content) {
-  int64_t n = static_cast<int64_t>(fuzz::lines_of(content).size());
-  return std::min<int64_t>(n, 5000);
+  return static_cast<int64_t>(fuzz::lines_of(content).size());
 }
 
 bool number_line(const std::string& line) {
@@ -131,59 +130,79 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       FUZZ_CHECK(on_disk == content);
       unlink(name.c_str());
     }
+    // What the run removed is gone from the disk too.
+    for (const auto& [name, content] : before) {
+      std::string on_disk;
+      if (fs.contents.count(name) == 0) {
+        FUZZ_CHECK(!fuzz::read_file(name, on_disk));
+      }
+    }
   }
 
   FUZZ_CHECK(con.output.empty());
-  if (status != 0) {
-    // Only a count that is not an integer ends so, before any file is used.
-    FUZZ_CHECK(status == plat::kFailureExitStatus);
-    FUZZ_CHECK(arguments.size() >= 4);
-    int32_t count = 0;
-    FUZZ_CHECK(plat::read_int(plat::as_view(plat::make_text<8>(arguments[2])),
-                              count) != plat::kOk);
-    FUZZ_CHECK(fuzz::starts_with(con.errors, "respstat: argument 3"));
-    FUZZ_CHECK(fs.contents == before);
-    FUZZ_CHECK(fs.log.empty());
-    return 0;
-  }
+  FUZZ_CHECK(status == 0 || status == 1 || status == plat::kFailureExitStatus);
 
-  if (!con.errors.empty()) {
-    const std::vector<std::string> lines = fuzz::lines_of(con.errors);
-    FUZZ_CHECK(lines.size() == 3);
-    FUZZ_CHECK(fuzz::starts_with(lines[0], "     AN "));
-    FUZZ_CHECK(fuzz::starts_with(lines[1], "     "));
-    FUZZ_CHECK(lines[2].empty());
-    FUZZ_CHECK(fs.contents == before);
-    FUZZ_CHECK(fs.log.find("w:") == std::string::npos);
-    return 0;
-  }
-
-  // A run without a message: the response file as its mode says.
-  FUZZ_CHECK(arguments.size() >= 2);
+  // The count, as the program reads it, and the run's inputs.
   int32_t count = 0;
+  bool count_read = true;
   if (arguments.size() >= 4) {
-    FUZZ_CHECK(plat::read_int(plat::as_view(plat::make_text<8>(arguments[2])),
-                              count) == plat::kOk);
+    count_read = plat::read_int(arguments[2], count) == plat::kOk;
   }
-  FUZZ_CHECK(count <= 2);
-  const std::string dv = file_name(arguments[0]);
-  const std::string rsp = file_name(arguments[1]);
-  FUZZ_CHECK(before.count(dv) == 1);
-  const int64_t ndv = values_in(before.at(dv));
-  const int64_t expected = count == 0 ? 2 : count > 0 ? count * ndv : 0;
-  auto out = fs.contents.find(rsp);
-  FUZZ_CHECK(out != fs.contents.end());
-  if (expected == 0) {
-    // Replaced whole: a run that writes no line leaves an empty file.
-    FUZZ_CHECK(out->second.empty());
-  } else {
-    const std::vector<std::string> lines = fuzz::lines_of(out->second);
-    FUZZ_CHECK(static_cast<int64_t>(lines.size()) == expected);
-    for (const std::string& line : lines) FUZZ_CHECK(number_line(line));
+  std::string rsp;
+  bool rsp_is_input = false;
+  if (arguments.size() >= 2) {
+    rsp = file_name(arguments[1]);
+    rsp_is_input = rsp == file_name(arguments[0]) ||
+                   (count_read && count > 0 && rsp == file_name(arguments[3]));
   }
   // No other file changed.
   for (const auto& [name, content] : before) {
     if (name != rsp) FUZZ_CHECK(fs.contents.at(name) == content);
   }
+  FUZZ_CHECK(fs.contents.size() <= before.size() + 1);
+  for (const auto& [name, content] : fs.contents) {
+    FUZZ_CHECK(name == rsp || before.count(name) == 1);
+  }
+  // An earlier response is never left to be taken for this run's answer.
+  if (status != 0 && !rsp.empty() && !rsp_is_input) {
+    FUZZ_CHECK(fs.contents.count(rsp) == 0);
+  }
+  if (status != 0 && rsp_is_input && before.count(rsp) == 1) {
+    FUZZ_CHECK(fs.contents.at(rsp) == before.at(rsp));
+  }
+
+  if (status == plat::kFailureExitStatus) {
+    // Only a count that is not an integer ends so, before any file is read.
+    FUZZ_CHECK(!count_read);
+    FUZZ_CHECK(fuzz::starts_with(con.errors, "respstat: argument 3"));
+    FUZZ_CHECK(fs.log.empty());
+    return 0;
+  }
+  FUZZ_CHECK(count_read);
+
+  if (status == 1) {
+    const std::vector<std::string> lines = fuzz::lines_of(con.errors);
+    FUZZ_CHECK(lines.size() == 3);
+    FUZZ_CHECK(fuzz::starts_with(lines[0], "     AN "));
+    FUZZ_CHECK(fuzz::starts_with(lines[1], "     "));
+    FUZZ_CHECK(lines[2].empty());
+    FUZZ_CHECK(fs.log.find("w:") == std::string::npos);
+    return 0;
+  }
+
+  // A complete response file, as its mode says.
+  FUZZ_CHECK(con.errors.empty());
+  FUZZ_CHECK(arguments.size() >= 2);
+  FUZZ_CHECK(count >= 0 && count <= 2);
+  const std::string dv = file_name(arguments[0]);
+  FUZZ_CHECK(before.count(dv) == 1);
+  const int64_t ndv = values_in(before.at(dv));
+  FUZZ_CHECK(count == 0 || ndv > 0);
+  const int64_t expected = count == 0 ? 2 : count * ndv;
+  auto out = fs.contents.find(rsp);
+  FUZZ_CHECK(out != fs.contents.end());
+  const std::vector<std::string> lines = fuzz::lines_of(out->second);
+  FUZZ_CHECK(static_cast<int64_t>(lines.size()) == expected);
+  for (const std::string& line : lines) FUZZ_CHECK(number_line(line));
   return 0;
 }
