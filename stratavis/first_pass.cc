@@ -1,6 +1,9 @@
 #include "stratavis/first_pass.h"
 
+#include <array>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <unordered_set>
 
@@ -20,6 +23,27 @@ void copy_as_read(plat::OutputFile& deck, std::string_view line) {
   const int32_t n = itvsal(std::span<const char>(line.data(), line.size()));
   if (n > 0) deck.write_line(line.substr(0, static_cast<std::size_t>(n)));
 }
+
+// Counts the distinct new identifiers other than 0. The cards of one
+// property mostly come together, at its few levels: a small table of the
+// identifiers met lately answers most cards without a look into the set.
+class DistinctIds {
+ public:
+  void add(int32_t npid) {
+    if (npid == 0) return;
+    int32_t& recent = recent_[static_cast<uint32_t>(npid) % kRecent];
+    if (recent == npid) return;  // counted already
+    recent = npid;
+    if (seen_.insert(npid).second) ++count_;
+  }
+  int32_t count() const { return count_; }
+
+ private:
+  static constexpr std::size_t kRecent = 64;
+  std::array<int32_t, kRecent> recent_{};  // 0 for none: 0 is never counted
+  std::unordered_set<int32_t> seen_;
+  int32_t count_ = 0;
+};
 
 }  // namespace
 
@@ -54,11 +78,7 @@ PassStatus stvstd(plat::InputFile& input, plat::OutputFile& deck,
   }
   // Bulk section, up to "ENDDATA".
   ElementSearch search(idelem, numel);
-  // The distinct new identifiers, for the size of the new-property table.
-  // Cards of one property and level mostly come together: a repeat of the
-  // card before is counted without a look into the set.
-  std::unordered_set<int32_t> seen;
-  int32_t last_npid = 0;
+  DistinctIds distinct;  // for the size of the new-property table
   for (;;) {
     CardKind kind;
     std::string_view as_read;
@@ -68,15 +88,14 @@ PassStatus stvstd(plat::InputFile& input, plat::OutputFile& deck,
       case CardKind::kEndData:
         return pass_status(status);
       case CardKind::kElement: {
-        const std::optional<ElementCard> e = stvsne(deck, card, nlevels, search);
+        const std::optional<ElementCard> e =
+            stvsne(deck, card, nlevels, search);
         if (!e) break;
         if (!fits_8_columns(e->npid)) {
           return {PassOutcome::kIdentifierTooWide, 0, e->jel, e->jpid};
         }
-        if (e->npid != 0 && e->npid != last_npid && seen.insert(e->npid).second) {
-          ++new_ids;
-        }
-        last_npid = e->npid;
+        distinct.add(e->npid);
+        new_ids = distinct.count();
         break;
       }
       case CardKind::kProperty:
