@@ -29,7 +29,7 @@ constexpr std::string_view kIoHeadline =
 
 // What one run works with: its file system and console, and the names of
 // its files as the command line gives them (the ICUSER file's name is empty
-// without a fourth argument).
+// unless a positive count makes it an input).
 struct Run {
   plat::FileSystem& files;
   plat::Console& con;
