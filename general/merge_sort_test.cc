@@ -192,13 +192,13 @@ TEST_F(Qv04s1Test, InconsistentArgumentsStopWithMessageOne) {
   }
 }
 
-TEST(Qv04s1DeathTest, MessageOneEndsWithStatusZero) {
+TEST(Qv04s1DeathTest, MessageOneEndsWithStatusOne) {
   const std::vector<int32_t> t = make_table({1, 2});
   const std::vector<int32_t> a = {1};
   const std::vector<int32_t> b = {2};
   std::vector<int32_t> out(2);
   EXPECT_EXIT(qv04s1(t, 3, 2, 2, a, b, out, 1, 1, 3),
-              testing::ExitedWithCode(0), "");
+              testing::ExitedWithCode(plat::kExitMessage), "");
 }
 
 }  // namespace

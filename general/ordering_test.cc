@@ -529,10 +529,11 @@ TEST_F(Qv04s2Test, InconsistentCountsStopWithMessageOne) {
   }
 }
 
-TEST(Qv04s2DeathTest, MessageOneEndsWithStatusZero) {
+TEST(Qv04s2DeathTest, MessageOneEndsWithStatusOne) {
   std::vector<int32_t> t = {1, 2, 3};
   std::vector<int32_t> buffer(3);
-  EXPECT_EXIT(qv04s2(t, buffer, 1, 3, 1, 1, 1), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(qv04s2(t, buffer, 1, 3, 1, 1, 1),
+              testing::ExitedWithCode(plat::kExitMessage), "");
 }
 
 TEST(Qv0438Test, CopiesFirstToLast) {

@@ -55,6 +55,6 @@ void qv0499(std::string_view routine, int32_t code, int32_t iarg) {
   con.output_line("");
 }
 
-void qv0098() { plat::orderly_stop(); }
+void qv0098() { plat::orderly_stop(plat::kExitMessage); }
 
 }  // namespace general

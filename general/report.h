@@ -17,8 +17,10 @@ namespace general {
 //   iarg     in  integer shown by the message of code 49203
 void qv0499(std::string_view routine, int32_t code, int32_t iarg);
 
-// qv0098: writes out every open output file and the console, and ends the
-// program with exit status 0. Never returns.
+// qv0098: ends the program after a programming error: removes the new file
+// of every output file still open (a file the user keeps is not replaced by
+// a broken one), writes out the console, and exits with status 1 (the
+// status of a run that ended with a message). Never returns.
 [[noreturn]] void qv0098();
 
 }  // namespace general

@@ -85,7 +85,7 @@ TEST_F(ReportTest, WritesTheFramedReportAndReturns) {
   }
 }
 
-TEST_F(ReportTest, StopEndsWithStatusZeroAndPrintsNothing) {
+TEST_F(ReportTest, StopEndsWithStatusOneAndPrintsNothing) {
   EXPECT_EQ(stop_output([] { qv0098(); }), "");
   EXPECT_EQ(console_.errors, "");
 }
@@ -98,7 +98,7 @@ std::string read_file(const std::string& path) {
 }
 
 // The real streams and files: the report reaches standard output, the exit
-// status is 0, and a deck that was not complete at the stop is not left
+// status is 1, and a deck that was not complete at the stop is not left
 // behind (neither under its name nor as a new file beside it).
 TEST(ReportDeathTest, StopAfterReportWritesEverythingOut) {
   char tmpl[] = "/tmp/general_report_XXXXXX";
@@ -120,7 +120,7 @@ TEST(ReportDeathTest, StopAfterReportWritesEverythingOut) {
         qv0499("04SO", 49203, 7);
         qv0098();
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(plat::kExitMessage), "");
 
   EXPECT_EQ(read_file(out_path),
             " before the report\n"

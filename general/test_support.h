@@ -15,8 +15,8 @@ namespace general {
 
 class CapturedStop : public ::testing::Test {
  protected:
-  // Runs `f`, which must stop the program with status 0, and returns what it
-  // wrote on standard output.
+  // Runs `f`, which must stop the program with status 1 (a run ended with a
+  // message), and returns what it wrote on standard output.
   template <class F>
   std::string stop_output(F f) {
     console_.output.clear();
@@ -24,7 +24,7 @@ class CapturedStop : public ::testing::Test {
       f();
       ADD_FAILURE() << "the program did not stop";
     } catch (const plat::Stopped& s) {
-      EXPECT_EQ(s.status, 0);
+      EXPECT_EQ(s.status, plat::kExitMessage);
     }
     return console_.output;
   }

@@ -31,7 +31,7 @@ inline bool comma_form(std::span<const char> line) {
 [[noreturn]] void stvswl_programmer_error() {
   // Written as a free-form message, which puts one blank of its own first.
   plat::process_console().output_line("  Programmer error in STVSWL");
-  plat::orderly_stop();
+  plat::orderly_stop(plat::kExitMessage);
 }
 
 }  // namespace

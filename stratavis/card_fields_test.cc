@@ -152,7 +152,7 @@ TEST_F(StvswlTest, EightyColumnTextIsWrittenInFixedForm) {
 }
 
 // A comma card that rebuilds to more than 80 characters ends the program:
-// the message on standard output, exit status 0, nothing more in the deck.
+// the message on standard output, exit status 1, nothing more in the deck.
 TEST_F(StvswlTest, CardRebuiltPastEightyCharactersStopsTheProgram) {
   const std::string eight(8, '8');
   const struct {
@@ -191,7 +191,7 @@ TEST_F(StvswlTest, CardRebuiltPastEightyCharactersStopsTheProgram) {
     } catch (const plat::Stopped& stop) {
       status = stop.status;
     }
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, plat::kExitMessage);
     EXPECT_EQ(console.output, "  Programmer error in STVSWL\n");
     EXPECT_EQ(console.errors, "");
     // The stop removed the deck's new file: no deck is left.

@@ -9,8 +9,8 @@
 
 #include "general/general.h"
 #include "platform/console.h"
-#include "platform/field.h"
 #include "platform/failure.h"
+#include "platform/field.h"
 #include "platform/file.h"
 #include "platform/status.h"
 #include "platform/stop.h"
@@ -32,14 +32,44 @@ constexpr std::size_t kMaxBase = 74;
 
 using Answer = plat::Text<80>;
 
-// Writes the prompt and reads the answer. False when the run must end (the
-// message is then written).
-bool ask(plat::Console& con, std::string_view prompt, Answer& line) {
+// The columns of a name the program holds.
+constexpr std::size_t kNameColumns = 80;
+
+// The columns of an answer that are read. A name the system can open is
+// shorter (its limit on a path is 4096 bytes), so a name answer that is too
+// long can be quoted whole; of a longer answer its first columns are quoted.
+constexpr std::size_t kAnswerColumns = 4096;
+
+// Writes the prompt and reads the answer, without its trailing blanks. False
+// when the run must end (the message is then written).
+bool ask(plat::Console& con, std::string_view prompt, std::string& answer) {
   con.error_line(prompt);
-  int status = con.read_answer(line);
+  answer.assign(kAnswerColumns, ' ');
+  const int status = con.read_answer(answer);
+  answer.resize(static_cast<std::size_t>(plat::text_length(answer)));
   if (status == plat::kOk) return true;
   // Free-form messages: one blank of their own before the text.
   con.error_line(status == plat::kEndOfFile ? "  No input!" : "  Bad input!");
+  return false;
+}
+
+// An answer of which only the first 80 columns count (the levels, the
+// cycle): the rest of a longer answer is skipped.
+bool ask(plat::Console& con, std::string_view prompt, Answer& line) {
+  std::string answer;
+  if (!ask(con, prompt, answer)) return false;
+  line = plat::make_text<80>(answer);
+  return true;
+}
+
+// Asks for a file name: the whole answer, never cut. False when the run must
+// end: the answer could not be read, or it is longer than a name the
+// program holds, which ends the run before any file of that name is opened.
+bool ask_name(plat::Console& con, std::string_view prompt,
+              std::string_view what, std::string& name) {
+  if (!ask(con, prompt, name)) return false;
+  if (name.size() <= kNameColumns) return true;
+  con.error_line(" Error: " + std::string(what) + " name too long: " + name);
   return false;
 }
 
@@ -114,17 +144,18 @@ std::optional<InputName> settle_input_name(std::string_view typed) {
 }
 
 std::optional<Inputs> ask_files(plat::FileSystem& fs, plat::Console& con) {
-  Answer line;
-  if (!ask(con, " Enter the input data file name ", line)) return std::nullopt;
-  const std::string_view typed = plat::trimmed(line);
+  std::string typed;
+  if (!ask_name(con, " Enter the input data file name ", "Input data file",
+                typed)) {
+    return std::nullopt;
+  }
   if (typed.empty()) {
     con.error_line("  No input!");
     return std::nullopt;
   }
   const std::optional<InputName> name = settle_input_name(typed);
   if (!name) {
-    con.error_line(" Error: Input data file name too long: " +
-                   std::string(typed));
+    con.error_line(" Error: Input data file name too long: " + typed);
     return std::nullopt;
   }
   Inputs inputs;
@@ -139,13 +170,13 @@ std::optional<Inputs> ask_files(plat::FileSystem& fs, plat::Console& con) {
   // The default results name is the base name with ".DNS"; any answer
   // replaces it whole, as typed.
   inputs.results_name = inputs.base_name + ".DNS";
-  if (!ask(
+  if (!ask_name(
           con,
           " Enter the topology results file name [" + inputs.results_name + "]",
-          line)) {
+          "Topology results file", typed)) {
     return std::nullopt;
   }
-  if (itvsal(line) != 0) inputs.results_name = plat::trimmed(line);
+  if (!typed.empty()) inputs.results_name = typed;
   status = fs.open_input(inputs.results_name, inputs.results);
   if (status != plat::kOk) {
     status_failure(con, "open", inputs.results_name, status);
@@ -203,6 +234,21 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
     return false;
   }
   const std::string deck_name = deck_name_for(inputs.base_name, idc);
+  // The deck is never one of the inputs (a link to one, or a results name
+  // that the deck's name repeats): replacing it would destroy them.
+  for (const std::string& input_name :
+       {inputs.input_name, inputs.results_name}) {
+    bool same = false;
+    const int status = fs.same_file(deck_name, input_name, same);
+    if (status != plat::kOk) {
+      status_failure(con, "open", deck_name, status);
+      return false;
+    }
+    if (same) {
+      con.error_line(" Error: Output file is an input file: " + deck_name);
+      return false;
+    }
+  }
   std::unique_ptr<plat::OutputFile> deck;
   int status = fs.open_output(deck_name, deck);
   if (status != plat::kOk) {
@@ -258,13 +304,13 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
 
 int MAIN(plat::FileSystem& fs, plat::Console& con) {
   std::optional<Inputs> inputs = ask_files(fs, con);
-  if (!inputs) return plat::kExitSuccess;
+  if (!inputs) return plat::kExitMessage;
   const std::optional<int32_t> nlevels = ask_levels(con);
-  if (!nlevels) return plat::kExitSuccess;
+  if (!nlevels) return plat::kExitMessage;
   const std::optional<int32_t> idc = ask_cycle(con);
-  if (!idc) return plat::kExitSuccess;
-  run_conversion(fs, con, *inputs, *nlevels, *idc);
-  return plat::kExitSuccess;
+  if (!idc) return plat::kExitMessage;
+  return run_conversion(fs, con, *inputs, *nlevels, *idc) ? plat::kExitSuccess
+                                                          : plat::kExitMessage;
 }
 
 }  // namespace stratavis

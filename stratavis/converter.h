@@ -58,10 +58,11 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
                     int32_t nlevels, int32_t idc);
 
 // MAIN: the dialogue, then the conversion, on the files of `fs` and the
-// console `con`. Every message goes to standard error; every path of its
-// own returns normally with the exit status (at present 0 on every path);
-// the stops and failure reports deep inside end the process
-// (plat::ProcessConsole, stop.h), so the caller holds a ProcessConsole.
+// console `con`. Every message goes to standard error. Returns the exit
+// status: 0 after " Successfully created file: ", 1 after every other
+// message that ends the run. The stops and failure reports deep inside end
+// the process (plat::ProcessConsole, stop.h), so the caller holds a
+// ProcessConsole.
 int MAIN(plat::FileSystem& fs, plat::Console& con);
 
 }  // namespace stratavis

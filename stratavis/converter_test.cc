@@ -73,9 +73,14 @@ const std::string kResults = results_file(
 struct Conversion {
   plat::MemoryFileSystem fs;
   plat::MemoryConsole con;
+  int status = -1;  // MAIN's exit status, or the stop's
   void go() {
     plat::ProcessConsole process(con, "stratavis", plat::throw_stopped);
-    MAIN(fs, con);
+    try {
+      status = MAIN(fs, con);
+    } catch (const plat::Stopped& stop) {
+      status = stop.status;
+    }
   }
 };
 
@@ -137,6 +142,7 @@ TEST(Converter, CompleteDeckForTheLastCycle) {
                    " Successfully created file: wing01.dat"}));
   EXPECT_EQ(r.fs.contents["wing01.dat"], kExpectedDeck);
   EXPECT_EQ(r.con.output, "");
+  EXPECT_EQ(r.status, plat::kExitSuccess);
 }
 
 TEST(Converter, ExistingLongerDeckHoldsOnlyTheNewContent) {
@@ -168,8 +174,8 @@ TEST(Converter, FileNaming) {
       {"  wing.bdf", "  wing.bdf", "  wing.DNS", "  wing01.dat"},
       {std::string(80, 'a'), std::string(74, 'a') + ".dat",
        std::string(74, 'a') + ".DNS", std::string(74, 'a') + "01.dat"},
-      {std::string(100, 'b'), std::string(74, 'b') + ".dat",
-       std::string(74, 'b') + ".DNS", std::string(74, 'b') + "01.dat"},
+      // Blanks after a name are no part of it, however many.
+      {"wing" + std::string(200, ' '), "wing.dat", "wing.DNS", "wing01.dat"},
   };
   for (const Case& c : cases) {
     Conversion r;
@@ -237,6 +243,77 @@ TEST(Converter, LevelsAndCycleAskedAlone) {
   }
 }
 
+// A name longer than 80 columns ends the run with the whole answer quoted,
+// before a file of that name is opened; blanks after it do not count.
+TEST(Converter, NamesLongerThanEightyColumns) {
+  const std::string long81 = std::string(77, 'w') + ".bdf";
+  const std::string long300 = std::string(300, 'r');
+  struct Case {
+    std::string answers;
+    std::vector<std::string> errors;
+    std::string opened;  // the log of the files opened
+  } cases[] = {
+      {long81 + "\n",
+       {kPrompt1, " Error: Input data file name too long: " + long81},
+       ""},
+      {long300 + "   \n",
+       {kPrompt1, " Error: Input data file name too long: " + long300},
+       ""},
+      {"wing\n" + long300 + "\n",
+       {kPrompt1, results_prompt("wing.DNS"),
+        " Error: Topology results file name too long: " + long300},
+       "r:wing.dat\n"},
+  };
+  for (const Case& c : cases) {
+    Conversion r;
+    r.fs.contents["wing.dat"] = kDeck;
+    r.fs.contents[long81] = kDeck;
+    r.fs.contents[long81.substr(0, 80)] = kDeck;
+    r.con.input = c.answers;
+    r.go();
+    EXPECT_EQ(r.con.errors, lines(c.errors));
+    EXPECT_EQ(r.fs.log, c.opened);
+    EXPECT_EQ(r.status, plat::kExitMessage);
+  }
+}
+
+// The deck is never one of the inputs, through any link: the run ends
+// before the deck is opened, and both inputs stay as they were.
+TEST(Converter, DeckThatIsAnInput) {
+  struct Case {
+    const char* what;
+    std::string answers;
+    std::string link_to;  // what wing01.dat links to; none: a results name
+  } cases[] = {
+      {"a link to the input data file", "wing\n\n\n\n", "wing.dat"},
+      {"a link to the results file", "wing\n\n\n\n", "wing.DNS"},
+      {"the results name typed", "wing\nwing01.dat\n\n\n", ""},
+  };
+  for (const Case& c : cases) {
+    Conversion r;
+    r.fs.contents["wing.dat"] = kDeck;
+    r.fs.contents["wing.DNS"] = kResults;
+    if (c.link_to.empty()) {
+      r.fs.contents["wing01.dat"] = kResults;
+    } else {
+      r.fs.links["wing01.dat"] = c.link_to;
+    }
+    r.con.input = c.answers;
+    r.go();
+    EXPECT_TRUE(r.con.errors.ends_with(
+        " Error: Output file is an input file: wing01.dat\n"))
+        << c.what << "\n"
+        << r.con.errors;
+    EXPECT_EQ(r.status, plat::kExitMessage) << c.what;
+    EXPECT_EQ(r.fs.log.find("w:"), std::string::npos) << c.what;
+    EXPECT_EQ(r.fs.contents["wing.dat"], kDeck) << c.what;
+    EXPECT_EQ(r.fs.contents["wing.DNS"], kResults) << c.what;
+    if (c.link_to.empty()) {
+      EXPECT_EQ(r.fs.contents["wing01.dat"], kResults) << c.what;
+    }
+  }
+}
+
 TEST(Converter, TypedResultsNameIsUsedAsTyped) {
   Conversion r;
   r.fs.contents["wing.bdf"] = kDeck;
@@ -296,6 +373,7 @@ TEST(Converter, EarlyEnds) {
     r.con.input = c.answers;
     r.go();
     EXPECT_EQ(r.con.errors, lines(c.errors)) << c.what;
+    EXPECT_EQ(r.status, plat::kExitMessage) << c.what;
     EXPECT_EQ(
         r.fs.contents.count("wing01.dat") + r.fs.contents.count("wing07.dat"),
         c.deck_created ? 1u : 0u)

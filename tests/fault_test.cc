@@ -218,7 +218,7 @@ TEST(StratavisFaults, FailedReadAtEveryReadOfTheInputDataFile) {
     r.go();
     const std::string where = "read " + std::to_string(at);
     expect_failed_run(r, where);
-    EXPECT_EQ(r.status, 0) << where;
+    EXPECT_EQ(r.status, plat::kExitMessage) << where;
     EXPECT_TRUE(
         ends_with(r.con.errors, lines({" Error: Could not read wing.bdf",
                                        "        IOSTAT =        5"})))
@@ -236,7 +236,7 @@ TEST(StratavisFaults, FailedReadAtEveryReadOfTheResultsFile) {
     r.go();
     const std::string where = "read " + std::to_string(at);
     expect_failed_run(r, where);
-    EXPECT_EQ(r.status, 0) << where;
+    EXPECT_EQ(r.status, plat::kExitMessage) << where;
     if (at <= c.counting_reads) {
       EXPECT_TRUE(ends_with(r.con.errors,
                             lines({" Error: Desired design cycle not found",
@@ -260,7 +260,7 @@ TEST(StratavisFaults, EveryAnswerFailingOrMissing) {
     failing.go();
     const std::string where = "answer " + std::to_string(k);
     expect_failed_run(failing, where);
-    EXPECT_EQ(failing.status, 0);
+    EXPECT_EQ(failing.status, plat::kExitMessage);
     EXPECT_TRUE(ends_with(failing.con.errors, "  Bad input!\n")) << where;
     EXPECT_FALSE(failing.deck_opened()) << where;
     EXPECT_EQ(failing.deck(), kOldDeck) << where;
@@ -270,7 +270,7 @@ TEST(StratavisFaults, EveryAnswerFailingOrMissing) {
     missing.con.input = first_lines(kAnswers, static_cast<std::size_t>(k - 1));
     missing.go();
     expect_failed_run(missing, where + " missing");
-    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.status, plat::kExitMessage);
     EXPECT_TRUE(ends_with(missing.con.errors, "  No input!\n")) << where;
     EXPECT_FALSE(missing.deck_opened()) << where;
     EXPECT_EQ(missing.deck(), kOldDeck) << where;
@@ -283,7 +283,7 @@ TEST(StratavisFaults, EveryFileThatCannotBeOpened) {
     r.fs.open_failure[name] = EACCES;
     r.go();
     expect_failed_run(r, name);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, plat::kExitMessage);
     EXPECT_TRUE(ends_with(r.con.errors,
                           lines({" Error: Could not open " + std::string(name),
                                  "        IOSTAT =       13"})))
@@ -356,8 +356,8 @@ TEST(StratavisFaults, MemoryThatCannotBeHadForEachTable) {
     int status;
   };
   const Outcome outcomes[] = {
-      {" COULD NOT ALLOCATE MEMORY FOR IDELEM!\n", 0},
-      {" COULD NOT ALLOCATE MEMORY FOR IDPROP!\n", 0},
+      {" COULD NOT ALLOCATE MEMORY FOR IDELEM!\n", plat::kExitMessage},
+      {" COULD NOT ALLOCATE MEMORY FOR IDPROP!\n", plat::kExitMessage},
       {"stratavis: out of memory: cannot obtain the work list of the level "
        "groups\n",
        plat::kFailureExitStatus},

@@ -57,7 +57,7 @@ expect_success "$MODEL_DECK"
 sed 's/^     101 0.9500/    \x00101 0.9500/' wing.DNS > bad.DNS
 run_stratavis $'wing.bdf\nbad.DNS\n5\n\n'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_last_stderr_line " Error: Could not read topology result data"
 expect_no_success
 
@@ -66,7 +66,7 @@ copy_model
 printf 'wi\0ng.bdf\n' | "$STRATAVIS" >out.txt 2>err.txt
 status=$?
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(printf ' Enter the input data file name \n Error: Could not open wi\0ng.bdf\n        IOSTAT =       22\n') err.txt
 # A NUL in the number of levels is no number: asked again without a
 # message; a byte above 127 in the cycle is neither a number nor LAST.
@@ -85,15 +85,15 @@ all_bytes > junk.bdf
 all_bytes > junk.DNS
 run_stratavis $'junk.bdf\n\n5\n\n'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_last_stderr_line "        or invalid topology result data"
 run_stratavis $'wing.bdf\njunk.DNS\n5\n\n'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_no_success
 run_stratavis "$(all_bytes | tr -d '\0')"
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_no_success
 # The whole junk file as the input data file of a good results file: no
 # BEGIN line, which ends the run.

@@ -74,7 +74,7 @@ expect_status 0
 expect_success "$MODEL_DECK"
 run_stratavis $'wing.bdf\r\r5\r\r'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_last_stderr_line "        IOSTAT =        2"
 
 report

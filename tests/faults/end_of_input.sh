@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End of input at every prompt of stratavis, with and without a line end
 # after the last answer given: " No input!" (two blanks in all), exit
-# status 0, no further prompt, no deck. A last answer without a line end is
+# status 1, no further prompt, no deck. A last answer without a line end is
 # still an answer.
 source "$(dirname "$0")/fault_lib.bash"
 
@@ -23,7 +23,7 @@ for given in 0 1 2 3; do
   expected+="${prompts[given]}"$'\n'"  No input!"$'\n'
   run_stratavis "$input"
   expect_no_crash
-  expect_status 0
+  expect_status 1
   expect_same_file <(printf '%s' "$expected") err.txt
   expect_stdout_empty
   expect_absent "$MODEL_DECK"
@@ -37,7 +37,7 @@ expect_status 0
 expect_success "$MODEL_DECK"
 run_stratavis 'wing.bdf'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_last_stderr_line "  No input!"
 
 begin_case standard_input_empty
@@ -45,7 +45,7 @@ copy_model
 "$STRATAVIS" </dev/null >out.txt 2>err.txt
 status=$?
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(printf ' Enter the input data file name \n  No input!\n') err.txt
 
 begin_case end_of_input_while_asked_again
@@ -53,12 +53,12 @@ copy_model
 # Invalid answers are asked again; the input ends during the asking.
 run_stratavis $'wing.bdf\n\n0\nten\n12\n'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_last_stderr_line "  No input!"
 expect_absent "$MODEL_DECK"
 run_stratavis $'wing.bdf\n\n5\nfirst\n'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_last_stderr_line "  No input!"
 expect_stderr_has " Error: Invalid design cycle number -- Reenter"
 expect_absent "$MODEL_DECK"

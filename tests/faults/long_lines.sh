@@ -2,7 +2,8 @@
 # Lines of a megabyte in every input (arguments of 100 kB): each is cut to the columns the
 # program reads (101 for the input data file, 80 for the results file and
 # the answers, 20 for a design-variable line, 8 for a code line), the rest
-# of the line is skipped, and the run goes on as if the line were short.
+# of the line is skipped, and the run goes on as if the line were short. A
+# name answer is the exception: one longer than 80 columns ends the run.
 source "$(dirname "$0")/fault_lib.bash"
 
 MB=1048576
@@ -51,13 +52,13 @@ expect_same_file "$MODEL_DECK" long_run.dat
 
 begin_case long_answers
 copy_model
-# A first answer of a megabyte: its first 80 columns, without a dot, cut
-# to 74 before ".dat" is added.
+# A first answer of a megabyte is no name: the run ends before a file is
+# opened, and the message quotes the answer as far as it is read (4096
+# columns, more than any name that can be opened).
 run_stratavis "$(mega a)"$'\n'
 expect_no_crash
-expect_status 0
-expect_last_stderr_line "        IOSTAT =        2"
-expect_stderr_has " Error: Could not open $(printf 'a%.0s' $(seq 74)).dat"
+expect_status 1
+expect_last_stderr_line " Error: Input data file name too long: $(printf 'a%.0s' $(seq 4096))"
 # Answers followed by a megabyte of blanks.
 run_stratavis "wing.bdf$(mega ' ')"$'\n'"$(mega ' ')"$'\n'"5$(mega ' ')"$'\n'"last$(mega ' ')"$'\n'
 expect_no_crash

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Inputs that cannot be used: a directory in place of a file, a file that
 # may not be read, a file whose reading fails, and standard input closed or
-# a directory. Each gives the program's own message and exit status 0, no
-# success message, and no deck or response file.
+# a directory. Each gives the program's own message and its exit status
+# (stratavis 1, respstat 0), no success message, and no deck or response
+# file.
 source "$(dirname "$0")/fault_lib.bash"
 
 # A name whose reading fails: /proc/self/mem opens, and its first read
@@ -30,7 +31,7 @@ copy_model
 mkdir results.d
 run_stratavis $'wing.bdf\nresults.d\n5\n\n'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_stderr_has " Error: Could not open results.d"
 expect_last_stderr_line "        IOSTAT =       21"
 expect_no_success
@@ -41,7 +42,7 @@ copy_model
 mkdir "$MODEL_DECK"
 run_stratavis "$MODEL_ANSWERS"
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_stderr_has " Error: Could not open $MODEL_DECK"
 expect_last_stderr_line "        IOSTAT =       21"
 expect_no_success
@@ -57,7 +58,7 @@ else
   printf '%s' "$MODEL_ANSWERS" | as_user "$STRATAVIS" >out.txt 2>err.txt
   status=$?
   expect_no_crash
-  expect_status 0
+  expect_status 1
   expect_stderr_has " Error: Could not open wing.DNS"
   expect_last_stderr_line "        IOSTAT =       13"
   expect_no_success
@@ -79,7 +80,7 @@ else
   printf '%s' "$MODEL_ANSWERS" | as_user "$STRATAVIS" >out.txt 2>err.txt
   status=$?
   expect_no_crash
-  expect_status 0
+  expect_status 1
   expect_stderr_has " Error: Could not open $MODEL_DECK"
   expect_last_stderr_line "        IOSTAT =       13"
   expect_no_success
@@ -102,14 +103,14 @@ else
   ln -s /proc/self/mem bad.dat
   run_stratavis $'bad.dat\nwing.DNS\n5\n\n'
   expect_no_crash
-  expect_status 0
+  expect_status 1
   expect_stderr_has " Error: Could not read bad.dat"
   expect_last_stderr_line "        IOSTAT =        5"
   expect_no_success
   # The results file: the counting pass fails.
   run_stratavis $'wing.bdf\nbad.dat\n5\n\n'
   expect_no_crash
-  expect_status 0
+  expect_status 1
   expect_stderr_has " Error: Desired design cycle not found"
   expect_no_success
   rm -f bad02.dat
@@ -148,12 +149,12 @@ copy_model
 "$STRATAVIS" <&- >out.txt 2>err.txt
 status=$?
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(printf ' Enter the input data file name \n  Bad input!\n') err.txt
 "$STRATAVIS" <. >out.txt 2>err.txt
 status=$?
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_same_file <(printf ' Enter the input data file name \n  Bad input!\n') err.txt
 expect_absent "$MODEL_DECK"
 
