@@ -101,7 +101,7 @@ cp wing.DNS junk2.DNS
 all_bytes > junk2.bdf
 run_stratavis $'junk2.bdf\n\n5\n\n'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_no_success
 expect_last_stderr_line " Error: No BEGIN line found in junk2.bdf"
 expect_absent junk202.dat

@@ -58,7 +58,7 @@ tr '\n' '\r' < wing.bdf > cronly.bdf
 cp wing.DNS cronly.DNS
 run_stratavis $'cronly.bdf\n\n5\n\n'
 expect_no_crash
-expect_status 0
+expect_status 1
 expect_no_success
 expect_last_stderr_line " Error: No BEGIN line found in cronly.bdf"
 expect_absent cronly02.dat
