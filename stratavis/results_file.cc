@@ -219,7 +219,8 @@ ResultsStatus stvsrd(plat::InputFile& results, int32_t idc, int32_t nstep,
                      std::span<int32_t> idelem) {
   ResultsLine scratch;
   LineView line;
-  for (int32_t seen = 1;; ++seen) {
+  int32_t seen = 0;  // STEP lines recognised, when nstep counts them
+  for (;;) {
     const int st = results.read_view_from(kStep, scratch, line);
     if (st == plat::kEndOfFile) return {ResultsOutcome::kEndOfFile, 0};
     if (st > 0) return read_failed(st);
@@ -230,7 +231,7 @@ ResultsStatus stvsrd(plat::InputFile& results, int32_t idc, int32_t nstep,
       if (cycle == idc) break;
       continue;
     }
-    if (seen == nstep) {
+    if (++seen == nstep) {
       if (cycle != idc) return {ResultsOutcome::kNoSuchCycle, 0};
       break;
     }
