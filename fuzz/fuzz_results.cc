@@ -244,7 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int32_t cycle = counted ? idc : asked;
   // Without a cycle counted, the loading pass is tried by number, or at a
   // STEP line chosen from the input.
-  const int32_t place = counted ? nstep : (head[3] & 1) != 0 ? 1 + head[3] / 64 : 0;
+  const int32_t place = counted              ? nstep
+                        : (head[3] & 1) != 0 ? 1 + head[3] / 64
+                                             : 0;
   // One spare record behind the table, to see that nothing lands there.
   std::vector<int32_t> table(static_cast<std::size_t>(n) * 4 + 4, -99);
   std::vector<int32_t> ref_table = table;

@@ -80,8 +80,7 @@ TEST(FirstPass, NewIdentifierBeyondEightColumns) {
     int32_t property;
     const char* written;
   } cases[] = {
-      {"CQUAD4  101     9999999", 10, true, 0, 0,
-       "CQUAD4  101     99999993"},
+      {"CQUAD4  101     9999999", 10, true, 0, 0, "CQUAD4  101     99999993"},
       {"CQUAD4  999     9999999", 10, true, 0, 0,  // absent: level 9
        "CQUAD4  999     99999999"},
       {"CQUAD4  999     10000000", 1, false, 999, 10000000, ""},
@@ -92,9 +91,9 @@ TEST(FirstPass, NewIdentifierBeyondEightColumns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.card);
-    const FirstPass r = run_first_pass(std::string("BEGIN\n") + c.card +
-                                           "\nCBAR    101     1\nENDDATA\n",
-                                       c.nlevels);
+    const FirstPass r = run_first_pass(
+        std::string("BEGIN\n") + c.card + "\nCBAR    101     1\nENDDATA\n",
+        c.nlevels);
     if (c.fits) {
       EXPECT_EQ(r.status.outcome, PassOutcome::kEndData);
       EXPECT_EQ(r.deck, "BEGIN\n" + std::string(c.written) +
@@ -112,7 +111,7 @@ TEST(FirstPass, NewIdentifierBeyondEightColumns) {
 // new-property table must have room for besides ten per property card.
 TEST(FirstPass, CountsDistinctNewIdentifiers) {
   const FirstPass r = run_first_pass(
-      "CQUAD4  101     5\nBEGIN\n"        // head: not counted
+      "CQUAD4  101     5\nBEGIN\n"  // head: not counted
       "CQUAD4  101     1\nCQUAD4  101     1\nCQUAD4  102     1\n"  // 13, 10
       "CQUAD4  101     1\nCQUAD4  102     0\n"  // 13 again; 0 is not counted
       "CQUAD4  999     1\nCQUAD4  101     1.0\nPSHELL  1\nPCOMP   2\n"
@@ -128,8 +127,8 @@ TEST(PropertyTableSize, TenPerCardOrEveryNewIdentifier) {
     int32_t new_ids;
     int32_t psize;
   } cases[] = {
-      {0, 0, 0},          {0, 1, 1},           {1, 10, 10},
-      {1, 12, 12},        {3, 12, 30},         {214748364, 0, 2147483640},
+      {0, 0, 0},          {0, 1, 1},   {1, 10, 10},
+      {1, 12, 12},        {3, 12, 30}, {214748364, 0, 2147483640},
       {214748365, 0, -1},
   };
   for (const auto& c : cases) {

@@ -49,8 +49,7 @@ ResultsStatus stvssd(plat::InputFile& results, int32_t& idc, int32_t& numel,
 //   returns       kFound, kDifferentCount, kEndOfFile (cycle missing),
 //                 kNoSuchCycle (another cycle at nstep) or kReadFailed
 ResultsStatus stvsrd(plat::InputFile& results, int32_t idc, int32_t nstep,
-                     int32_t nlevels, int32_t numel,
-                     std::span<int32_t> idelem);
+                     int32_t nlevels, int32_t numel, std::span<int32_t> idelem);
 
 }  // namespace stratavis
 

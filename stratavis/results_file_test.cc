@@ -69,7 +69,6 @@ struct Loaded {
   std::vector<int32_t> idelem;
 };
 
-
 class ResultsFileTest : public ::testing::Test {
  protected:
   std::unique_ptr<plat::InputFile> open(const std::string& content) {
@@ -352,10 +351,9 @@ TEST_F(ResultsFileTest, RepeatedStepNumbers) {
       cycle(3, {1, 2}, "0.1") + cycle(3, {3, 4, 5}, "0.85");
   const std::string later_shorter =
       cycle(3, {1, 2, 3}, "0.1") + cycle(3, {4}, "0.85");
-  const std::string three_times = cycle(3, {1}, "0.1") + cycle(4, {2}, "0.5") +
-                                  cycle(3, {6, 7}, "0.85") +
-                                  cycle(2, {8}, "0.5") +
-                                  cycle(3, {9, 10}, "0.35");
+  const std::string three_times =
+      cycle(3, {1}, "0.1") + cycle(4, {2}, "0.5") + cycle(3, {6, 7}, "0.85") +
+      cycle(2, {8}, "0.5") + cycle(3, {9, 10}, "0.35");
   // The second cycle lacks its end line: its STEP line stands in the data
   // of the first, which the counting pass reads in last mode.
   const std::string unended = step(3) + group(1) + rec(1, "0.1") + step(3) +
@@ -385,8 +383,7 @@ TEST_F(ResultsFileTest, RepeatedStepNumbers) {
     EXPECT_EQ(idc, 2);
     EXPECT_EQ(l.status, kFound);
     EXPECT_EQ(row(l.idelem, 4), c.ids);
-    EXPECT_EQ(row(l.idelem, 3),
-              std::vector<int32_t>(c.ids.size(), c.level));
+    EXPECT_EQ(row(l.idelem, 3), std::vector<int32_t>(c.ids.size(), c.level));
   }
   // Where the last cycle stands: the ordinal of its STEP line among those
   // the counting pass recognised; 0 by number.
