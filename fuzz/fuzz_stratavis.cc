@@ -8,15 +8,16 @@
 //
 // Asserted: the run does what a plain model of the conversion after its
 // dialogue does (fuzz/reference_conversion.h): the same outcome and the
-// same deck, byte for byte. The run ends by returning, or by the card writer's
-// stop with its message on standard output and status 0 - never by a failure
-// report; every line on standard error begins with a blank, and the success
+// same deck, byte for byte. The run ends by returning, or by the card
+// writer's stop with its message on standard output - never by a failure
+// report; its status is 0 after the success message and 1 after any other
+// end; every line on standard error begins with a blank, and the success
 // message comes last and alone; after it the deck exists, opens with the
 // banner, ends with "ENDDATA" when the input has a "BEGIN" line (and is the
 // banner and the input's non-blank lines when it has none), holds no line
 // longer than 101 characters and no trailing blank but on the full-width
-// comment cards; the two input files are never changed; nothing else is created
-// but the deck.
+// comment cards; the two input files are never changed; nothing else is
+// created but the deck.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -184,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   check_against_reference(fs, con);
 
   // No failure is injected, so no failure report may come.
-  FUZZ_CHECK(status == 0);
+  FUZZ_CHECK(status == 0 || status == 1);
   FUZZ_CHECK(con.output.empty() ||
              con.output == "  Programmer error in STVSWL\n");
   FUZZ_CHECK(fs.contents["m.bdf"] == parts[0]);
@@ -198,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (fuzz::starts_with(line, kSuccess)) ++successes;
   }
   FUZZ_CHECK(successes <= 1);
+  FUZZ_CHECK(status == (successes == 1 ? 0 : 1));
   if (successes == 0) return 0;
   FUZZ_CHECK(fuzz::starts_with(errors.back(), kSuccess));
   FUZZ_CHECK(con.output.empty());

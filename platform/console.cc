@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "platform/line_reader.h"
@@ -33,9 +34,12 @@ void write_stream_line(int fd, std::string_view text) {
 
 class StandardConsole : public Console {
  public:
-  StandardConsole() : input_(std::make_unique<DescriptorSource>(0)) {}
   int read_answer(std::span<char> line) override {
-    return input_.read_line(line);
+    if (!input_) {
+      input_ =
+          std::make_unique<LineReader>(std::make_unique<DescriptorSource>(0));
+    }
+    return input_->read_line(line);
   }
   void error_line(std::string_view text) override {
     write_stream_line(2, text);
@@ -46,7 +50,10 @@ class StandardConsole : public Console {
   void flush() override {}
 
  private:
-  LineReader input_;
+  // Made at the first answer, inside the run, not when the console is first
+  // named: memory that cannot be had for its buffer is then reported like
+  // any other, and the console is there to report it.
+  std::unique_ptr<LineReader> input_;
 };
 
 }  // namespace

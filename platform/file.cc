@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <random>
 #include <string>
 
@@ -230,7 +232,12 @@ class Disk : public FileSystem {
       // A device or a FIFO cannot be replaced; the lines go straight in.
       const int status = robust_open(path, O_WRONLY, fd);
       if (status != kOk) return status;
-      file = std::make_unique<DiskOutput>(fd, name, path, std::string());
+      try {
+        file = std::make_unique<DiskOutput>(fd, name, path, std::string());
+      } catch (const std::bad_alloc&) {
+        ::close(fd);
+        throw;
+      }
       return kOk;
     }
     std::string target;
@@ -245,8 +252,15 @@ class Disk : public FileSystem {
       ::unlink(new_file.c_str());
       return status;
     }
-    file = std::make_unique<DiskOutput>(fd, name, std::move(target),
-                                        std::move(new_file));
+    try {
+      file = std::make_unique<DiskOutput>(fd, name, target, new_file);
+    } catch (const std::bad_alloc&) {
+      // No memory for the file's buffer: the new file must not stay behind
+      // unregistered, where no end of the run would remove it.
+      ::close(fd);
+      ::unlink(new_file.c_str());
+      throw;
+    }
     return kOk;
   }
 
