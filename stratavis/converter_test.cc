@@ -191,6 +191,28 @@ TEST(Converter, FileNaming) {
   }
 }
 
+// The dialogue's file step and the conversion on their own: the names the
+// first two answers settle, then the deck for levels and a cycle given.
+TEST(Converter, FilesAskedAndConversionRunAlone) {
+  plat::MemoryFileSystem fs;
+  fs.contents["wing.dat"] = kDeck;
+  fs.contents["wing.DNS"] = kResults;
+  plat::MemoryConsole con;
+  con.input = "wing\n\n";
+  std::optional<Inputs> inputs = ask_files(fs, con);
+  ASSERT_TRUE(inputs);
+  EXPECT_EQ(inputs->input_name, "wing.dat");
+  EXPECT_EQ(inputs->results_name, "wing.DNS");
+  EXPECT_EQ(inputs->base_name, "wing");
+  EXPECT_EQ(con.errors, lines({kPrompt1, results_prompt("wing.DNS")}));
+
+  plat::ProcessConsole process(con, "stratavis", plat::throw_stopped);
+  con.errors.clear();
+  EXPECT_TRUE(run_conversion(fs, con, *inputs, 10, -1));
+  EXPECT_EQ(con.errors, " Successfully created file: wing01.dat\n");
+  EXPECT_EQ(fs.contents["wing01.dat"], kExpectedDeck);
+}
+
 // The extension rule on its own: the name opened and the base name.
 TEST(Converter, SettleInputName) {
   struct Case {
@@ -574,8 +596,7 @@ TEST(Converter, NoPropertyCardsAndNoEnddata) {
              "BEGIN BULK", "CROD    101           51",
              "$HMASSEM       1      1 \"DENSITY_LEVEL_1\"", "$HMASSEM_IDS    ",
              "$HMASSEM       2      1 \"DENSITY_LEVEL_2\"",
-             "$HMASSEM_IDS          51",
-             "ENDDATA"}));
+             "$HMASSEM_IDS          51", "ENDDATA"}));
   EXPECT_NE(r.con.errors.find(" Successfully created file: m01.dat"),
             std::string::npos);
 }

@@ -35,14 +35,18 @@ expect_memory_end() {
 begin_case every_limit_below_what_the_example_needs
 copy_model
 printf '%s' "$OLD_DECK" > "$MODEL_DECK"
-# The smallest limit (in steps of 256 KB) under which the example converts.
+# The smallest limit (in steps of 256 KB) under which the example converts;
+# a build with sanitizers does not run under any such limit.
 enough=0
-for ((kb = 4096; kb <= 262144; kb += 256)); do
-  limited "$kb" "$MODEL_ANSWERS"
-  if [ "$status" = 0 ]; then enough=$kb; break; fi
-done
+limited 262144 "$MODEL_ANSWERS"
+if [ "$status" = 0 ]; then
+  for ((kb = 4096; kb <= 262144; kb += 256)); do
+    limited "$kb" "$MODEL_ANSWERS"
+    if [ "$status" = 0 ]; then enough=$kb; break; fi
+  done
+fi
 if [ "$enough" = 0 ]; then
-  skip_case "the example does not convert under any limit up to 256 MB (a sanitizer build?)"
+  skip_case "the example does not convert under a limit of 256 MB (a sanitizer build?)"
 else
   cp "$MODEL_DECK" complete.dat
   # Below it: every limit in steps of 64 KB down to where the program does
@@ -68,8 +72,7 @@ printf '%s' "$OLD_DECK" > "$MODEL_DECK"
 awk 'BEGIN { print "STEP     2"; print "$ELEMENT TYPE =          33  QUAD4"
              for (i = 1; i <= 2000000; i++) printf "%8d 0.5000\n", i
              print "$" }' > wing.DNS
-limited 262144 ""
-if [ "$status" != 1 ]; then
+if [ "$enough" = 0 ]; then
   skip_case "the program does not run under a limit of 256 MB (a sanitizer build?)"
 else
   limited $((enough + 8192)) "$MODEL_ANSWERS"
