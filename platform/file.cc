@@ -32,21 +32,19 @@ bool usable_name(std::string_view name) {
 
 // Opens `path`, retrying when a signal interrupts the call, and refuses a
 // directory. Returns 0 with `fd` set, or the error number.
-int robust_open(const std::string& path, int flags, int& fd,
-                struct stat* st = nullptr) {
+int robust_open(const std::string& path, int flags, int& fd) {
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  struct stat own;
-  if (st == nullptr) st = &own;
-  if (::fstat(fd, st) != 0) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
     const int e = errno;
     ::close(fd);
     fd = -1;
     return e;
   }
-  if (S_ISDIR(st->st_mode)) {
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     fd = -1;
     return EISDIR;
