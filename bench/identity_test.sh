@@ -2,9 +2,9 @@
 # The converter's deck for generated models, byte for byte: generates each
 # model of the digest list with gen_model, runs stratavis on it with the
 # listed answers, and compares the SHA-256 digest of the deck with the one
-# recorded in the list. The digests were recorded with the converter as it
-# was before its passes were made fast, so a difference means a changed
-# output (or a changed generator).
+# recorded in the list. The digests are those of the decks as the converter
+# is meant to write them, so a difference means a changed output (or a
+# changed generator).
 #
 #   identity_test.sh <gen_model> <stratavis> <digest list>
 #   identity_test.sh --record <gen_model> <stratavis> <digest list>
