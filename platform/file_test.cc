@@ -165,6 +165,29 @@ TEST(Lines, DiskAndMemoryReadAlike) {
   }
 }
 
+// A memory file is read a line at a time: its n-th read is that of the
+// n-th line (or of the end), and a failed read leaves the line unread.
+TEST(Lines, AFailedReadGivesItsStatusAndLeavesTheLineUnread) {
+  for (const int fail_at : {1, 2, 3}) {
+    MemoryFileSystem mem;
+    mem.contents["f"] = "one\ntwo\n";
+    mem.read_failure["f"] = {fail_at, EIO};
+    std::unique_ptr<InputFile> f;
+    ASSERT_EQ(mem.open_input("f", f), kOk);
+    std::vector<std::string> got;
+    Text<4> line;
+    for (int k = 0; k < 4; ++k) {
+      const int status = f->read_line(line);
+      got.push_back(std::to_string(status) + ":" + std::string(as_view(line)));
+    }
+    std::vector<std::string> want = {"0:one ", "0:two ", "-1:    ", "-1:    "};
+    want.insert(want.begin() + fail_at - 1, std::to_string(EIO) + ":    ");
+    want.pop_back();
+    EXPECT_EQ(got, want) << fail_at;
+    EXPECT_EQ(mem.reads["f"], 4) << fail_at;
+  }
+}
+
 TEST(Lines, LinesAcrossTheBufferAndMegabyteLines) {
   TempDir dir;
   std::string big(3 * 1024 * 1024, 'x');
