@@ -401,10 +401,11 @@ struct InProcess {
   plat::MemoryConsole con;
   bool stopped = false;
   bool on_disk = false;  // the real files of the working folder, not `fs`
+  int status = -1;       // MAIN's exit status
   void go() {
     plat::ProcessConsole process(con, "stratavis", plat::throw_stopped);
     try {
-      stratavis::MAIN(on_disk ? plat::disk() : fs, con);
+      status = stratavis::MAIN(on_disk ? plat::disk() : fs, con);
     } catch (const plat::Stopped&) {
       stopped = true;
     }
@@ -635,10 +636,12 @@ TEST_P(CorpusDeck, ConvertsAsTheCardRulesSay) {
       errors.push_back("        or invalid topology result data");
       EXPECT_EQ(run.con.errors, joined(errors));
       EXPECT_EQ(run.fs.contents.count(c.deck_name), 0u);
+      EXPECT_EQ(run.status, plat::kExitMessage);
       continue;
     }
     errors.push_back(" Successfully created file: " + c.deck_name);
     EXPECT_EQ(run.con.errors, joined(errors));
+    EXPECT_EQ(run.status, plat::kExitSuccess);
     ASSERT_EQ(run.fs.contents.count(c.deck_name), 1u);
     const std::string& got = run.fs.contents[c.deck_name];
     EXPECT_TRUE(same_deck(m.deck, got));
@@ -676,11 +679,17 @@ TEST_P(CorpusDeck, ConvertsOnDiskAsInMemory) {
     errors.push_back(" Error: Desired design cycle not found");
     errors.push_back("        or invalid topology result data");
     EXPECT_FALSE(fs::exists(dir / c.deck_name));
+    EXPECT_EQ(run.status, plat::kExitMessage);
   } else {
     errors.push_back(" Successfully created file: " + c.deck_name);
     EXPECT_TRUE(same_deck(m.deck, read_file((dir / c.deck_name).string())));
+    EXPECT_EQ(run.status, plat::kExitSuccess);
   }
   EXPECT_EQ(run.con.errors, joined(errors));
+  // Nothing but the two inputs and the deck: no new file is left.
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+      dc.element_cards == 0 ? 2 : 3);
   fs::remove_all(dir);
 }
 
@@ -721,6 +730,7 @@ TEST(CorpusInclude, FileWithoutBeginEndsTheRun) {
   std::vector<std::string> errors = c.prompts;
   errors.push_back(" Error: No BEGIN line found in " + file);
   EXPECT_EQ(run.con.errors, joined(errors));
+  EXPECT_EQ(run.status, plat::kExitMessage);
 }
 
 // The results files of the corpus fixture cases are the generator's own, so
