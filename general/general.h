@@ -8,7 +8,7 @@
 //
 // An inconsistency that these routines detect in themselves is a programming
 // error: they write a report on standard output and stop the program with
-// exit status 0 (qv0098).
+// exit status 1 (qv0098), the status of a run that ended with a message.
 #ifndef GENERAL_GENERAL_H_
 #define GENERAL_GENERAL_H_
 

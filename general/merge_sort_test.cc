@@ -15,7 +15,7 @@ namespace general {
 namespace {
 
 // A stop that a test does not expect fails it (Stopped is thrown) instead
-// of ending the test program with status 0.
+// of ending the test program.
 using Qv04soTest = CapturedStop;
 using Qv04s1Test = CapturedStop;
 
