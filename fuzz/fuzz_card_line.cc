@@ -174,7 +174,7 @@ Written run_stvswl(const Line& line) {
   try {
     stratavis::stvswl(out, line);
   } catch (const plat::Stopped& stop) {
-    FUZZ_CHECK(stop.status == 0);
+    FUZZ_CHECK(stop.status == plat::kExitMessage);
     FUZZ_CHECK(console.output == "  Programmer error in STVSWL\n");
     FUZZ_CHECK(out.lines.empty());
     w.kind = Written::kError;
