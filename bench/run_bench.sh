@@ -22,9 +22,15 @@
 #   -k  keep the generated models (default: each model is deleted once
 #       measured; the decks always are).
 #   model  ELEMENTS:PROPERTY_CARDS:CYCLES:ORDER, ORDER one of ascending,
-#       groups, shuffled. Default: 1000000:2000:20 and 2000000:2000:20 in
-#       ascending and groups order, and 250000, 500000 and 1000000 elements
-#       shuffled.
+#       groups, shuffled, repeated (bench/gen_model), or pid0: a deck of
+#       PROPERTY_CARDS cards "PSHELL         0" and ELEMENTS CQUAD4 cards of
+#       property 0, all of density 1 in each of the CYCLES cycles, so that
+#       every card gets one copy. Default: the targets' models, 1, 2, 4, 8
+#       and 16 million elements (or up to 8 million, with a note, when the
+#       data folder has less than 4 GiB free) with 2000 property cards and
+#       5 cycles in groups and shuffled order; 1 million elements with 2000
+#       cards and 20 cycles in groups order; 1 million elements with 1
+#       million cards, 5 cycles, groups; 100000 cards of property 0.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,10 +50,18 @@ done
 shift $((OPTIND - 1))
 models=("$@")
 if [ ${#models[@]} -eq 0 ]; then
-  models=(1000000:2000:20:ascending 1000000:2000:20:groups
-          2000000:2000:20:ascending 2000000:2000:20:groups
-          250000:2000:20:shuffled 500000:2000:20:shuffled
-          1000000:2000:20:shuffled)
+  mkdir -p "$data"
+  largest=16000000
+  if [ "$(df -Pk "$data" | awk 'NR == 2 { print $4 }')" -lt $((4 << 20)) ]; then
+    largest=8000000
+    echo "note: less than 4 GiB free in $data: growth measured up to 8M elements"
+  fi
+  for order in groups shuffled; do
+    for ((e = 1000000; e <= largest; e *= 2)); do
+      models+=("$e:2000:5:$order")
+    done
+  done
+  models+=(1000000:2000:20:groups 1000000:1000000:5:groups 1:100000:5:pid0)
 fi
 
 if [ ! -x /usr/bin/time ]; then
@@ -74,6 +88,25 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 now() { date +%s%N; }
+# The model of property cards of identifier 0: <base> <elements> <cards>
+# <cycles>.
+write_pid0_model() {
+  awk -v e="$2" -v p="$3" 'BEGIN {
+    print "$ property cards of identifier 0"
+    print "BEGIN BULK"
+    for (i = 1; i <= p; i++) print "PSHELL         0       1     0.1"
+    for (i = 1; i <= e; i++) printf "CQUAD4  %8d       0       1       2       3       4\n", i
+    print "ENDDATA"
+  }' > "$1.bdf"
+  awk -v e="$2" -v c="$4" 'BEGIN {
+    for (s = 1; s <= c; s++) {
+      printf "STEP%6d\n", s
+      print "$ELEMENT TYPE =          33  QUAD4"
+      for (i = 1; i <= e; i++) printf "%8d 1.0000\n", i
+      print "$"
+    }
+  }' > "$1.DNS"
+}
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 # User and system time of a /usr/bin/time -v report, in milliseconds.
 cpu_ms() {
@@ -88,14 +121,18 @@ if command -v perf > /dev/null &&
   perf_ok=1
 fi
 
-echo "| elements | element records per cycle | cycles | order | deck MiB | results MiB | stratavis s | baseline s | ratio | CPU ratio | peak MiB | qv0433 |"
-echo "|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| elements | element records per cycle | property cards | cycles | order | deck MiB | results MiB | stratavis s | baseline s | ratio | CPU ratio | peak MiB | tables MiB | limit MiB | qv0433 |"
+echo "|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 declare -A time_of
 for model in "${models[@]}"; do
   IFS=: read -r elements props cycles order <<< "$model"
   base=$data/m${elements}_${props}_${cycles}_${order}
   if [ ! -f "$base.bdf" ] || [ ! -f "$base.DNS" ]; then
-    "$gen_model" "$base" "$elements" "$props" "$cycles" "$order"
+    if [ "$order" = pid0 ]; then
+      write_pid0_model "$base" "$elements" "$props" "$cycles"
+    else
+      "$gen_model" "$base" "$elements" "$props" "$cycles" "$order"
+    fi
   fi
   deck=$base$(printf '%02d' $((cycles - 1))).dat
   printf '%s\n\n\n\n' "$base.bdf" > "$tmp/answers"
@@ -142,35 +179,42 @@ for model in "${models[@]}"; do
   records=$(awk '/^STEP/ { if (++n == 2) exit } n == 1 && /^ *[0-9]/ { c++ }
                 END { print c + 0 }' "$base.DNS")
   time_of[$model]=$best
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
-    "$elements" "$records" "$cycles" "$order" "$(mb "$base.bdf")" \
+  # The two tables: 4 integers per element record of the cycle, 3 per entry
+  # of the new-property table (10 entries per property card); the memory
+  # limit is 1.5 times them and 8 MiB.
+  tables=$(awk -v e="$records" -v p="$props" \
+             'BEGIN { printf "%.1f", (16 * e + 120 * p) / 1048576 }')
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
+    "$elements" "$records" "$props" "$cycles" "$order" "$(mb "$base.bdf")" \
     "$(mb "$base.DNS")" "$(seconds $best)" "$(seconds $best_base)" \
     "$(awk -v a="$best" -v b="$best_base" 'BEGIN { printf "%.2f", a / b }')" \
     "$(awk -v a="$cpu" -v b="$cpu_base" 'BEGIN { printf "%.2f", a / b }')" \
-    "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')" "$share"
+    "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')" "$tables" \
+    "$(awk -v t="$tables" 'BEGIN { printf "%.1f", 1.5 * t + 8 }')" "$share"
   if [ $keep -eq 0 ]; then rm -f "$base.bdf" "$base.DNS"; fi
 done
 
-# Growth of the time with the number of elements, for every order measured
-# at more than one size: the time of each size over that of the smallest.
+# Growth of the time with the number of elements, for every kind of model
+# (property cards, cycles, order) measured at more than one size: the time
+# of each size over that of the smallest, and the same per element.
 echo
-for order in ascending groups shuffled; do
+declare -A kinds
+for model in "${!time_of[@]}"; do kinds[${model#*:}]=1; done
+for kind in "${!kinds[@]}"; do
   sizes=()
   for model in "${!time_of[@]}"; do
-    IFS=: read -r e _ _ o <<< "$model"
-    [ "$o" = "$order" ] && sizes+=("$e:$model")
+    [ "${model#*:}" = "$kind" ] && sizes+=("$model")
   done
   [ ${#sizes[@]} -lt 2 ] && continue
   mapfile -t sorted < <(printf '%s\n' "${sizes[@]}" | sort -n -t: -k1)
-  first=${sorted[0]#*:}
-  IFS=: read -r e0 _ <<< "$first"
-  for entry in "${sorted[@]:1}"; do
-    model=${entry#*:}
-    IFS=: read -r e _ <<< "$model"
-    awk -v o="$order" -v e0="$e0" -v e="$e" -v t0="${time_of[$first]}" \
+  first=${sorted[0]}
+  e0=${first%%:*}
+  for model in "${sorted[@]:1}"; do
+    e=${model%%:*}
+    awk -v k="$kind" -v e0="$e0" -v e="$e" -v t0="${time_of[$first]}" \
         -v t="${time_of[$model]}" 'BEGIN {
-      printf "growth %s: %d -> %d elements (x%.1f): time x%.2f\n",
-             o, e0, e, e / e0, t / t0 }'
+      printf "growth %s: %d -> %d elements (x%.1f): time x%.2f, time per element x%.2f\n",
+             k, e0, e, e / e0, t / t0, (t / e) / (t0 / e0) }'
   done
 done
 
