@@ -29,8 +29,9 @@
 #       and 16 million elements (or up to 8 million, with a note, when the
 #       data folder has less than 4 GiB free) with 2000 property cards and
 #       5 cycles in groups and shuffled order; 1 million elements with 2000
-#       cards and 20 cycles in groups order; 1 million elements with 1
-#       million cards, 5 cycles, groups; 100000 cards of property 0.
+#       cards and 20 cycles in groups order; 1 million elements with
+#       999999 property cards (the generator's most), 5 cycles, groups;
+#       100000 cards of property 0.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,7 +45,7 @@ while getopts "b:d:r:k" opt; do
     d) data=$OPTARG ;;
     r) repeats=$OPTARG ;;
     k) keep=1 ;;
-    *) sed -n '2,30p' "$0"; exit 2 ;;
+    *) sed -n '2,34p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -61,7 +62,7 @@ if [ ${#models[@]} -eq 0 ]; then
       models+=("$e:2000:5:$order")
     done
   done
-  models+=(1000000:2000:20:groups 1000000:1000000:5:groups 1:100000:5:pid0)
+  models+=(1000000:2000:20:groups 1000000:999999:5:groups 1:100000:5:pid0)
 fi
 
 if [ ! -x /usr/bin/time ]; then
