@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <unordered_set>
 
 #include "platform/field.h"
 #include "platform/status.h"
 #include "platform/text.h"
 #include "stratavis/card_line.h"
 #include "stratavis/card_types.h"
+#include "stratavis/id_set.h"
 
 namespace stratavis {
 
@@ -34,14 +34,14 @@ class DistinctIds {
     int32_t& recent = recent_[static_cast<uint32_t>(npid) % kRecent];
     if (recent == npid) return;  // counted already
     recent = npid;
-    if (seen_.insert(npid).second) ++count_;
+    if (seen_.insert(npid)) ++count_;
   }
   int32_t count() const { return count_; }
 
  private:
   static constexpr std::size_t kRecent = 64;
   std::array<int32_t, kRecent> recent_{};  // 0 for none: 0 is never counted
-  std::unordered_set<int32_t> seen_;
+  IdSet seen_;
   int32_t count_ = 0;
 };
 

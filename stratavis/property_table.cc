@@ -21,14 +21,14 @@ void stvsfp(std::span<char> card, int32_t psize, int32_t& eoprop,
             RegisteredIds& registered, ElementSearch& search) {
   const std::optional<ElementCard> e = read_element_card(card, nlevels, search);
   if (!e || e->npid == 0) return;
-  // The first registration of a new identifier stands.
-  if (registered.count(e->npid) != 0) return;
-  if (eoprop > psize) return;  // the table is full: dropped silently
+  // A full table drops the identifier silently, whether it was registered
+  // or not; otherwise the first registration of a new identifier stands.
+  if (eoprop > psize) return;
+  if (!registered.insert(e->npid)) return;
   const PropertyTable<int32_t> table(idprop);
   table.old_id(eoprop) = e->jpid;
   table.new_id(eoprop) = e->npid;
   table.flag(eoprop) = e->flag;
-  registered.insert(e->npid);
   ++eoprop;
 }
 

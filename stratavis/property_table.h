@@ -4,18 +4,18 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_set>
 
 #include "platform/file.h"
 #include "stratavis/bulk_section.h"
 #include "stratavis/element_search.h"
+#include "stratavis/id_set.h"
 
 namespace stratavis {
 
 // The new identifiers registered so far, so that a repeat is found without
 // scanning the table: it answers exactly what a scan of rows 2 of the
 // registered entries would.
-using RegisteredIds = std::unordered_set<int32_t>;
+using RegisteredIds = IdSet;
 
 // The number of entries of the new-property table: ten per property card
 // counted by the first pass, or the number of distinct new identifiers that
