@@ -124,7 +124,7 @@ void BM_StableSort(benchmark::State& state) {
 }
 
 // A new-property table of n records (old identifier, new identifier, level
-// flag; keyed on row 2) as the second pass leaves it for ten entries a
+// flag; keyed on row 2) as stvspt makes it for ten entries a
 // property card: the first tenth filled, in the order of the element cards,
 // which mostly follow their properties, the rest never filled and zero.
 void BM_PropertyTable(benchmark::State& state) {

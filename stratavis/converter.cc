@@ -267,25 +267,22 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
 
   plat::InputFile& input = *inputs.input;
   int32_t pcount = 0;
-  int32_t new_ids = 0;
+  Registrations registered;
   const PassStatus first =
-      stvstd(input, *deck, nlevels, numel, idelem, pcount, new_ids);
+      stvstd(input, *deck, nlevels, numel, idelem, pcount, registered);
   if (first_pass_failed(con, first, inputs.input_name)) return false;
   input.rewind();
 
   // A table size that does not fit a 32-bit integer cannot be had either.
-  const int32_t psize = property_table_size(pcount, new_ids);
+  const int32_t psize = property_table_size(pcount, registered.count());
   std::vector<int32_t> idprop;
   if (psize < 0 ||
       plat::obtain_table(idprop, static_cast<std::size_t>(psize) * 3) != 0) {
     con.error_line(" COULD NOT ALLOCATE MEMORY FOR IDPROP!");
     return false;
   }
-  if (read_failed(con, stvspt(input, psize, idprop, numel, idelem, nlevels),
-                  inputs.input_name)) {
-    return false;
-  }
-  input.rewind();
+  stvspt(registered, psize, idprop);
+  registered.release();
   general::qv0433(idprop, 3, psize, 2);
   if (read_failed(con, stvspp(input, *deck, psize, idprop, nlevels),
                   inputs.input_name)) {

@@ -52,7 +52,7 @@ std::optional<int32_t> ask_cycle(plat::Console& con);
 
 // The conversion after the dialogue: the counting and loading passes over
 // the results file, the deck named from the base name and the cycle found,
-// the three passes over the input data file. True after " Successfully
+// the two passes over the input data file. True after " Successfully
 // created file: "; false when the run ended early, its message written.
 bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
                     int32_t nlevels, int32_t idc);

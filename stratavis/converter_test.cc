@@ -563,8 +563,9 @@ TEST(Converter, TablesThatCannotBeObtained) {
 // that pass, without the success message.
 TEST(Converter, FailedReadOfTheInputDataFile) {
   // Each pass reads 13 lines, up to ENDDATA: read 5 fails in the first
-  // pass, read 13 + 5 in the second, 26 + 5 in the third.
-  for (int at : {5, 13 + 5, 26 + 5}) {
+  // pass, read 13 + 5 in the third (the new-property table is made from
+  // what the first pass read).
+  for (int at : {5, 13 + 5}) {
     Conversion r;
     r.fs.contents["wing.dat"] = kDeck;
     r.fs.contents["wing.DNS"] = kResults;

@@ -1,6 +1,5 @@
 #include "stratavis/first_pass.h"
 
-#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +10,7 @@
 #include "platform/text.h"
 #include "stratavis/card_line.h"
 #include "stratavis/card_types.h"
-#include "stratavis/id_set.h"
+#include "stratavis/property_table.h"
 
 namespace stratavis {
 
@@ -23,27 +22,6 @@ void copy_as_read(plat::OutputFile& deck, std::string_view line) {
   const int32_t n = itvsal(std::span<const char>(line.data(), line.size()));
   if (n > 0) deck.write_line(line.substr(0, static_cast<std::size_t>(n)));
 }
-
-// Counts the distinct new identifiers other than 0. The cards of one
-// property mostly come together, at its few levels: a small table of the
-// identifiers met lately answers most cards without a look into the set.
-class DistinctIds {
- public:
-  void add(int32_t npid) {
-    if (npid == 0) return;
-    int32_t& recent = recent_[static_cast<uint32_t>(npid) % kRecent];
-    if (recent == npid) return;  // counted already
-    recent = npid;
-    if (seen_.insert(npid)) ++count_;
-  }
-  int32_t count() const { return count_; }
-
- private:
-  static constexpr std::size_t kRecent = 64;
-  std::array<int32_t, kRecent> recent_{};  // 0 for none: 0 is never counted
-  IdSet seen_;
-  int32_t count_ = 0;
-};
 
 }  // namespace
 
@@ -61,9 +39,8 @@ std::optional<ElementCard> stvsne(plat::OutputFile& deck, std::span<char> card,
 PassStatus stvstd(plat::InputFile& input, plat::OutputFile& deck,
                   int32_t nlevels, int32_t numel,
                   std::span<const int32_t> idelem, int32_t& pcount,
-                  int32_t& new_ids) {
+                  Registrations& registered) {
   pcount = 0;
-  new_ids = 0;
   deck.write_line("$DATA WRITTEN IN THIS FILE IS FOR DENSITY VISUALIZATION.");
   deck.write_line("$--------------DO NOT USE AS KORVIST INPUT--------------");
   CardLine card;
@@ -78,7 +55,6 @@ PassStatus stvstd(plat::InputFile& input, plat::OutputFile& deck,
   }
   // Bulk section, up to "ENDDATA".
   ElementSearch search(idelem, numel);
-  DistinctIds distinct;  // for the size of the new-property table
   for (;;) {
     CardKind kind;
     std::string_view as_read;
@@ -94,8 +70,7 @@ PassStatus stvstd(plat::InputFile& input, plat::OutputFile& deck,
         if (!fits_8_columns(e->npid)) {
           return {PassOutcome::kIdentifierTooWide, 0, e->jel, e->jpid};
         }
-        distinct.add(e->npid);
-        new_ids = distinct.count();
+        stvsfp(*e, registered);
         break;
       }
       case CardKind::kProperty:

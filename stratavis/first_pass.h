@@ -9,14 +9,17 @@
 #include "platform/file.h"
 #include "stratavis/bulk_section.h"
 #include "stratavis/element_search.h"
+#include "stratavis/property_table.h"
 
 namespace stratavis {
 
 // stvstd: writes the banner, copies the head up to its "BEGIN" line, then the
 // bulk section up to "ENDDATA": element cards rewritten with their new
 // property identifiers, property cards counted and held back, every other
-// non-blank line as read. The pass ends early, without a message, when the
-// file ends in the head (no "BEGIN" line) and at the first element card
+// non-blank line as read. The new identifier of every element card written
+// is registered for the new-property table (stvsfp), so that the file need
+// not be read again for it. The pass ends early, without a message, when
+// the file ends in the head (no "BEGIN" line) and at the first element card
 // whose new identifier does not fit its 8 columns (nothing is written for
 // that card): the run must not go on with such a deck.
 //   input    in   the input data file, at its start
@@ -25,15 +28,16 @@ namespace stratavis {
 //   numel    in   number of records of idelem
 //   idelem   in   the element table, ordered by element identifier (row 4)
 //   pcount   out  number of property cards of the bulk section
-//   new_ids  out  number of distinct new property identifiers other than 0
-//                 written on the bulk section's element cards
+//   registered  in/out  empty at the start; then the distinct new
+//                 property identifiers other than 0 written on the bulk
+//                 section's element cards (property_table.h)
 //   returns       how the pass ended: at "ENDDATA", at the end of the file,
 //                 on a failed read, without a "BEGIN" line, or at an
 //                 identifier too wide (with the card's identifiers)
 PassStatus stvstd(plat::InputFile& input, plat::OutputFile& deck,
                   int32_t nlevels, int32_t numel,
                   std::span<const int32_t> idelem, int32_t& pcount,
-                  int32_t& new_ids);
+                  Registrations& registered);
 
 // stvsne: rewrites one element card with its new property identifier
 // (old identifier x 10 + the element's level) and writes it; a card whose

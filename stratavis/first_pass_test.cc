@@ -21,6 +21,7 @@ struct FirstPass {
   PassStatus status;
   int32_t pcount = -1;
   int32_t new_ids = -1;
+  std::vector<PropertyEntry> entries;  // the registrations
   std::string deck;  // after the two banner lines
 };
 
@@ -32,7 +33,10 @@ FirstPass run_first_pass(const std::string& input, int32_t nlevels = 10) {
   EXPECT_EQ(fs.open_input("in", in), 0);
   EXPECT_EQ(fs.open_output("deck", out), 0);
   FirstPass r;
-  r.status = stvstd(*in, *out, nlevels, 2, kElements, r.pcount, r.new_ids);
+  Registrations registered;
+  r.status = stvstd(*in, *out, nlevels, 2, kElements, r.pcount, registered);
+  r.new_ids = registered.count();
+  r.entries = registered.entries();
   out->commit();
   const std::string& deck = fs.contents["deck"];
   const std::size_t banner = deck.find('\n', deck.find('\n') + 1);
@@ -108,8 +112,9 @@ TEST(FirstPass, NewIdentifierBeyondEightColumns) {
 }
 
 // The distinct new identifiers other than 0 on the element cards, which the
-// new-property table must have room for besides ten per property card.
-TEST(FirstPass, CountsDistinctNewIdentifiers) {
+// new-property table must have room for besides ten per property card, each
+// registered with the old identifier and level flag of its first card.
+TEST(FirstPass, RegistersDistinctNewIdentifiers) {
   const FirstPass r = run_first_pass(
       "CQUAD4  101     5\nBEGIN\n"  // head: not counted
       "CQUAD4  101     1\nCQUAD4  101     1\nCQUAD4  102     1\n"  // 13, 10
@@ -119,6 +124,29 @@ TEST(FirstPass, CountsDistinctNewIdentifiers) {
   EXPECT_EQ(r.status.outcome, PassOutcome::kEndData);
   EXPECT_EQ(r.new_ids, 3);  // 13, 10 and 19 (element 999 has no density)
   EXPECT_EQ(r.pcount, 2);
+  ASSERT_EQ(r.entries.size(), 3u);
+  const int32_t expected[3][3] = {{1, 13, 4}, {1, 10, 1}, {1, 19, 0}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(r.entries[k].old_id, expected[k][0]) << k;
+    EXPECT_EQ(r.entries[k].new_id, expected[k][1]) << k;
+    EXPECT_EQ(r.entries[k].flag, expected[k][2]) << k;
+  }
+}
+
+// The table holds the registrations in their order, the entries after them
+// zero whatever they held; a table too small drops the last ones.
+TEST(PropertyTable, FilledFromTheRegistrations) {
+  Registrations registered;
+  for (const ElementCard& card : {ElementCard{1, 7, 73, 4}, {2, 7, 73, 4},
+                                  {3, 0, 0, 0}, {4, 8, 80, 1}}) {
+    stvsfp(card, registered);
+  }
+  std::vector<int32_t> idprop(9, -1);
+  stvspt(registered, 3, idprop);
+  EXPECT_EQ(idprop, (std::vector<int32_t>{7, 73, 4, 8, 80, 1, 0, 0, 0}));
+  std::vector<int32_t> small(3, -1);
+  stvspt(registered, 1, small);
+  EXPECT_EQ(small, (std::vector<int32_t>{7, 73, 4}));
 }
 
 TEST(PropertyTableSize, TenPerCardOrEveryNewIdentifier) {

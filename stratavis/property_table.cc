@@ -2,57 +2,49 @@
 
 #include <algorithm>
 #include <climits>
-#include <string_view>
 
-#include "platform/status.h"
-#include "stratavis/card_line.h"
-#include "stratavis/card_types.h"
 #include "stratavis/tables.h"
 
 namespace stratavis {
+
+void Registrations::add(const ElementCard& card) {
+  const int32_t npid = card.npid;
+  if (npid == 0) return;
+  int32_t& recent = recent_[static_cast<uint32_t>(npid) % kRecent];
+  if (recent == npid) return;  // registered already
+  recent = npid;
+  if (seen_.insert(npid)) entries_.push_back({card.jpid, npid, card.flag});
+}
+
+int32_t Registrations::count() const {
+  return static_cast<int32_t>(
+      std::min<std::size_t>(entries_.size(), INT32_MAX));
+}
+
+void Registrations::release() { *this = Registrations(); }
 
 int32_t property_table_size(int32_t pcount, int32_t new_ids) {
   if (pcount > INT32_MAX / 10) return -1;
   return std::max(pcount * 10, new_ids);
 }
 
-void stvsfp(std::span<char> card, int32_t psize, int32_t& eoprop,
-            std::span<int32_t> idprop, int32_t nlevels,
-            RegisteredIds& registered, ElementSearch& search) {
-  const std::optional<ElementCard> e = read_element_card(card, nlevels, search);
-  if (!e || e->npid == 0) return;
-  // A full table drops the identifier silently, whether it was registered
-  // or not; otherwise the first registration of a new identifier stands.
-  if (eoprop > psize) return;
-  if (!registered.insert(e->npid)) return;
-  const PropertyTable<int32_t> table(idprop);
-  table.old_id(eoprop) = e->jpid;
-  table.new_id(eoprop) = e->npid;
-  table.flag(eoprop) = e->flag;
-  ++eoprop;
+void stvsfp(const ElementCard& card, Registrations& registered) {
+  registered.add(card);
 }
 
-PassStatus stvspt(plat::InputFile& input, int32_t psize,
-                  std::span<int32_t> idprop, int32_t numel,
-                  std::span<const int32_t> idelem, int32_t nlevels) {
-  std::fill_n(idprop.begin(),
-              static_cast<std::ptrdiff_t>(psize) * PropertyTable<>::kWidth, 0);
-  int32_t eoprop = 1;
-  RegisteredIds registered;
-  ElementSearch search(idelem, numel);
-  CardLine card;
-  const int head = skip_head(input, card);
-  if (head != plat::kOk) return pass_status(head);
-  for (;;) {  // bulk section
-    CardKind kind;
-    std::string_view as_read;
-    const int status = read_bulk_line(input, card, "C", kind, as_read);
-    if (status != plat::kOk || kind == CardKind::kEndData) {
-      return pass_status(status);
-    }
-    if (kind == CardKind::kElement) {
-      stvsfp(card, psize, eoprop, idprop, nlevels, registered, search);
-    }
+void stvspt(const Registrations& registered, int32_t psize,
+            std::span<int32_t> idprop) {
+  const std::size_t size = static_cast<std::size_t>(std::max(psize, 0));
+  std::fill_n(idprop.begin(), size * PropertyTable<>::kWidth, 0);
+  // A full table drops the identifiers registered after it filled.
+  const std::vector<PropertyEntry>& entries = registered.entries();
+  const std::size_t filled = std::min(entries.size(), size);
+  const PropertyTable<int32_t> table(idprop);
+  for (std::size_t k = 0; k < filled; ++k) {
+    const auto entry = static_cast<int32_t>(k + 1);
+    table.old_id(entry) = entries[k].old_id;
+    table.new_id(entry) = entries[k].new_id;
+    table.flag(entry) = entries[k].flag;
   }
 }
 

@@ -1,21 +1,52 @@
-// The second pass over the input data file: the new-property table.
+// The new-property table: the new property identifiers that the element
+// cards of the deck carry, each with the old identifier it was made from and
+// the level it stands for.
 #ifndef STRATAVIS_PROPERTY_TABLE_H_
 #define STRATAVIS_PROPERTY_TABLE_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
-#include "platform/file.h"
 #include "stratavis/bulk_section.h"
-#include "stratavis/element_search.h"
 #include "stratavis/id_set.h"
 
 namespace stratavis {
 
-// The new identifiers registered so far, so that a repeat is found without
-// scanning the table: it answers exactly what a scan of rows 2 of the
-// registered entries would.
-using RegisteredIds = IdSet;
+// One entry of the new-property table.
+struct PropertyEntry {
+  int32_t old_id = 0;
+  int32_t new_id = 0;
+  int32_t flag = 0;  // level flag: level + 1, or 0 for no level
+};
+
+// The distinct new identifiers other than 0 of the bulk section's element
+// cards, in the order of the first card that gives each, with that card's
+// old identifier and level flag. The first pass registers every element
+// card it writes (stvsfp); the table is made from them (stvspt). Memory
+// that cannot be had throws std::bad_alloc.
+class Registrations {
+ public:
+  // Registers a new identifier; a repeat and 0 are passed over.
+  void add(const ElementCard& card);
+  // The entries, in order of registration.
+  const std::vector<PropertyEntry>& entries() const { return entries_; }
+  // The number of entries, at most INT32_MAX.
+  int32_t count() const;
+  // Gives back the memory of the entries and of the set.
+  void release();
+
+ private:
+  // The cards of one property mostly come together, at its few levels: a
+  // small table of the identifiers met lately answers most cards without a
+  // look into the set.
+  static constexpr std::size_t kRecent = 64;
+  std::array<int32_t, kRecent> recent_{};  // 0 for none: 0 is never entered
+  IdSet seen_;
+  std::vector<PropertyEntry> entries_;
+};
 
 // The number of entries of the new-property table: ten per property card
 // counted by the first pass, or the number of distinct new identifiers that
@@ -26,33 +57,21 @@ using RegisteredIds = IdSet;
 //   new_ids  in  number of distinct new identifiers other than 0
 int32_t property_table_size(int32_t pcount, int32_t new_ids);
 
-// stvspt: the second pass. Registers the new property identifier of every
-// element card of the bulk section in idprop; writes nothing.
-//   input    in   the input data file, at its start
-//   psize    in   number of entries of idprop (10 per counted property card)
-//   idprop   out  3 * psize integers: (old id, new id, level flag) per entry,
-//                 the entries not filled all zero
-//   numel    in   number of records of idelem
-//   idelem   in   the element table, ordered by element identifier
-//   nlevels  in   number of density levels, 1..10
-//   returns       how the pass ended: at "ENDDATA", at the end of the file,
-//                 or on a failed read
-PassStatus stvspt(plat::InputFile& input, int32_t psize,
-                  std::span<int32_t> idprop, int32_t numel,
-                  std::span<const int32_t> idelem, int32_t nlevels);
+// stvsfp: registers the new identifier of one element card, unless it is 0
+// or registered already.
+//   card        in      the identifiers of the element card
+//   registered  in/out  the registrations of the bulk section so far
+void stvsfp(const ElementCard& card, Registrations& registered);
 
-// stvsfp: registers the new identifier of one element card, unless it is 0,
-// already registered, or the table is full.
-//   card        in      the normalised card line
-//   psize       in      number of entries of idprop
-//   eoprop      in/out  the next free entry, from 1
-//   idprop      in/out  the new-property table
-//   nlevels     in      number of density levels
-//   registered  in/out  the new identifiers of entries 1..eoprop-1
-//   search      in/out  the search of the pass in idelem (element_search.h)
-void stvsfp(std::span<char> card, int32_t psize, int32_t& eoprop,
-            std::span<int32_t> idprop, int32_t nlevels,
-            RegisteredIds& registered, ElementSearch& search);
+// stvspt: fills the new-property table from the registrations: every entry
+// set to 0, then entries 1, 2, ... from the registrations in their order,
+// as many as the table holds.
+//   registered  in   the registrations of the first pass
+//   psize       in   number of entries of idprop
+//   idprop      out  3 * psize integers: (old id, new id, level flag) per
+//                    entry, the entries not filled all zero
+void stvspt(const Registrations& registered, int32_t psize,
+            std::span<int32_t> idprop);
 
 }  // namespace stratavis
 

@@ -198,7 +198,7 @@ const CleanRun& clean_run() {
 TEST(StratavisFaults, TheCompleteRunOfTheModel) {
   const CleanRun& c = clean_run();
   EXPECT_EQ(c.rewound,
-            (std::vector<std::string>{kResultsName, kInput, kInput}));
+            (std::vector<std::string>{kResultsName, kInput}));
   // Level groups, property copies and every kind of element card.
   EXPECT_NE(c.deck.find("$HMASSEM"), std::string::npos);
   EXPECT_NE(c.deck.find("NON_DESIGNED_PROPERTY"), std::string::npos);
@@ -207,7 +207,8 @@ TEST(StratavisFaults, TheCompleteRunOfTheModel) {
   EXPECT_GT(c.counting_reads, 0);
   EXPECT_GT(c.results_reads, c.counting_reads);
   EXPECT_GT(c.first_pass_reads, 0);
-  EXPECT_GT(c.input_reads, 2 * c.first_pass_reads);
+  // The third pass reads the file again up to its "ENDDATA" line.
+  EXPECT_EQ(c.input_reads, 2 * c.first_pass_reads);
 }
 
 TEST(StratavisFaults, FailedReadAtEveryReadOfTheInputDataFile) {
