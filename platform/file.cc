@@ -23,6 +23,10 @@ namespace plat {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
+// Bytes of a new file after which the system is asked to start putting
+// them on the disk, so that the sync before the rename finds little left to
+// write: the disk works while the passes go on.
+constexpr off_t kWriteBackStep = 8 * 1024 * 1024;
 
 // A name with a NUL byte inside cannot be handed to the operating system
 // without naming a different file; such a name is refused.
@@ -184,6 +188,19 @@ class DiskOutput final : public OutputFile {
     write_all(buffer_.get(), n);
   }
 
+  // Starts the write-back of each whole step of the new file written, and
+  // waits for nothing. Its failures need no report here: the sync before
+  // the rename checks every byte.
+  void start_write_back() {
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+    if (new_file_.empty()) return;
+    while (written_ - started_ >= kWriteBackStep) {
+      ::sync_file_range(fd_, started_, kWriteBackStep, SYNC_FILE_RANGE_WRITE);
+      started_ += kWriteBackStep;
+    }
+#endif
+  }
+
   void write_all(const char* data, std::size_t n) {
     while (n > 0) {
       ssize_t w = ::write(fd_, data, n);
@@ -194,7 +211,9 @@ class DiskOutput final : public OutputFile {
       if (w == 0) fail("write", ENOSPC);
       data += w;
       n -= static_cast<std::size_t>(w);
+      written_ += w;
     }
+    start_write_back();
   }
 
   int fd_;
@@ -203,6 +222,8 @@ class DiskOutput final : public OutputFile {
   std::string new_file_;  // the new file while it is there
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
+  off_t written_ = 0;  // bytes written into the file
+  off_t started_ = 0;  // bytes whose write-back has been started
 };
 
 class Disk : public FileSystem {
