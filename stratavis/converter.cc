@@ -282,8 +282,9 @@ bool run_conversion(plat::FileSystem& fs, plat::Console& con, Inputs& inputs,
     return false;
   }
   stvspt(registered, psize, idprop);
+  const int32_t filled = std::min(registered.count(), psize);
   registered.release();
-  general::qv0433(idprop, 3, psize, 2);
+  order_property_table(idprop, psize, filled);
   if (read_failed(con, stvspp(input, *deck, psize, idprop, nlevels),
                   inputs.input_name)) {
     return false;

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "general/general.h"
 #include "platform/memory_file_system.h"
 #include "stratavis/property_table.h"
 
@@ -22,7 +25,7 @@ struct FirstPass {
   int32_t pcount = -1;
   int32_t new_ids = -1;
   std::vector<PropertyEntry> entries;  // the registrations
-  std::string deck;  // after the two banner lines
+  std::string deck;                    // after the two banner lines
 };
 
 FirstPass run_first_pass(const std::string& input, int32_t nlevels = 10) {
@@ -137,8 +140,8 @@ TEST(FirstPass, RegistersDistinctNewIdentifiers) {
 // zero whatever they held; a table too small drops the last ones.
 TEST(PropertyTable, FilledFromTheRegistrations) {
   Registrations registered;
-  for (const ElementCard& card : {ElementCard{1, 7, 73, 4}, {2, 7, 73, 4},
-                                  {3, 0, 0, 0}, {4, 8, 80, 1}}) {
+  for (const ElementCard& card :
+       {ElementCard{1, 7, 73, 4}, {2, 7, 73, 4}, {3, 0, 0, 0}, {4, 8, 80, 1}}) {
     stvsfp(card, registered);
   }
   std::vector<int32_t> idprop(9, -1);
@@ -147,6 +150,34 @@ TEST(PropertyTable, FilledFromTheRegistrations) {
   std::vector<int32_t> small(3, -1);
   stvspt(registered, 1, small);
   EXPECT_EQ(small, (std::vector<int32_t>{7, 73, 4}));
+}
+
+// Ordering only the filled entries and moving the empty ones gives the table
+// that qv0433 gives over the whole of it.
+TEST(PropertyTable, OrderedAsTheWholeTableIs) {
+  std::mt19937 random(7);
+  for (int32_t round = 0; round < 200; ++round) {
+    const int32_t psize = static_cast<int32_t>(random() % 400);
+    const int32_t filled =
+        psize == 0 ? 0 : static_cast<int32_t>(random() % (psize + 1));
+    std::vector<int32_t> idprop(static_cast<std::size_t>(psize) * 3, 0);
+    std::set<int32_t> used = {0};
+    for (int32_t k = 0; k < filled; ++k) {
+      int32_t id = 0;
+      while (used.count(id) != 0) {
+        id = static_cast<int32_t>(random() % 2001) -
+             (round % 2 == 0 ? 1000 : 200);
+      }
+      used.insert(id);
+      idprop[3 * k] = id / 10;
+      idprop[3 * k + 1] = id;
+      idprop[3 * k + 2] = static_cast<int32_t>(random() % 11);
+    }
+    std::vector<int32_t> whole = idprop;
+    general::qv0433(whole, 3, psize, 2);
+    order_property_table(idprop, psize, filled);
+    ASSERT_EQ(idprop, whole) << psize << " " << filled;
+  }
 }
 
 TEST(PropertyTableSize, TenPerCardOrEveryNewIdentifier) {

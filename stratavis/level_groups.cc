@@ -1,5 +1,9 @@
 // The comment-card groups of the density levels and of the properties of
 // elements without density.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +20,10 @@ namespace stratavis {
 namespace {
 
 using IdLine = ColumnLine<80>;
+
+// The groups: one per density level, at most 10, and the one of the
+// properties of elements without density.
+constexpr std::size_t kMaxGroups = 11;
 
 IdLine fresh_identifier_line() {
   IdLine line;
@@ -56,39 +64,54 @@ std::string_view digits_of(int32_t n, plat::Text<2>& two) {
 void stvsap(plat::OutputFile& deck, int32_t psize,
             std::span<const int32_t> idprop, int32_t nlevels,
             int32_t work_size) {
+  const PropertyTable<> table(idprop);
+  // Group g (1..nlevels: level g - 1; 0: elements without density) takes
+  // the entries of flag g, and group 0 only those with a new identifier.
+  // One scan counts the groups, a second puts each group's identifiers
+  // into its stretch of the work list, in table order.
+  const auto group_of = [&](int32_t i) -> int32_t {
+    const int32_t flag = table.flag(i);
+    if (flag == 0) return table.new_id(i) != 0 ? 0 : -1;
+    return flag >= 1 && flag <= nlevels ? flag : -1;
+  };
+  std::array<std::size_t, kMaxGroups + 1> start{};  // start[g + 1]: size of g
+  for (int32_t i = 1; i <= psize; ++i) {
+    const int32_t g = group_of(i);
+    if (g >= 0) ++start[static_cast<std::size_t>(g) + 1];
+  }
+  for (std::size_t g = 1; g <= kMaxGroups; ++g) start[g] += start[g - 1];
+  // The work list holds every group at once: never fewer identifiers than
+  // the groups take, whatever work_size says.
   std::vector<int32_t> work;
-  if (plat::obtain_table(work, static_cast<std::size_t>(work_size)) != 0) {
+  const std::size_t work_entries = std::max(
+      static_cast<std::size_t>(std::max(work_size, 0)), start[kMaxGroups]);
+  if (plat::obtain_table(work, work_entries) != 0) {
     plat::fail_no_memory("the work list of the level groups");
   }
-  const PropertyTable<> table(idprop);
-  // Collects into the work list, in table order, the new identifier of
-  // every entry that `in_group` takes, and writes them.
-  const auto write_group = [&](auto in_group) {
-    std::size_t k = 0;
-    for (int32_t i = 1; i <= psize; ++i) {
-      if (in_group(i)) work[k++] = table.new_id(i);
-    }
-    write_identifier_lines(deck, std::span<const int32_t>(work.data(), k));
+  std::array<std::size_t, kMaxGroups> next{};
+  std::copy_n(start.begin(), kMaxGroups, next.begin());
+  for (int32_t i = 1; i <= psize; ++i) {
+    const int32_t g = group_of(i);
+    if (g >= 0) work[next[static_cast<std::size_t>(g)]++] = table.new_id(i);
+  }
+  const auto group = [&](std::size_t g) {
+    return std::span<const int32_t>(work.data() + start[g],
+                                    start[g + 1] - start[g]);
   };
+
   for (int32_t n = 1; n <= nlevels; ++n) {
     plat::Text<2> two;
     ColumnLine<42> level;
     level.put(1, "$HMASSEM").put_int(9, 8, n).put(23, "1");
     level.put(25, "\"DENSITY_LEVEL_").append(digits_of(n, two)).append("\"");
     deck.write_line(level.line());
-    write_group([&](int32_t i) { return table.flag(i) == n; });
+    write_identifier_lines(deck, group(static_cast<std::size_t>(n)));
   }
-
-  const auto non_designed = [&](int32_t i) {
-    return table.flag(i) == 0 && table.new_id(i) != 0;
-  };
-  bool any = false;
-  for (int32_t i = 1; i <= psize && !any; ++i) any = non_designed(i);
-  if (any) {
+  if (!group(0).empty()) {
     ColumnLine<80> line;
     line.put(1, "$HMASSEM").put(25, "NON_DESIGNED_PROPERTY");
     deck.write_line(line.whole());
-    write_group(non_designed);
+    write_identifier_lines(deck, group(0));
   }
   plat::release_table(work);
 }

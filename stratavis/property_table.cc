@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "general/general.h"
 #include "stratavis/tables.h"
 
 namespace stratavis {
@@ -46,6 +47,29 @@ void stvspt(const Registrations& registered, int32_t psize,
     table.new_id(entry) = entries[k].new_id;
     table.flag(entry) = entries[k].flag;
   }
+}
+
+void order_property_table(std::span<int32_t> idprop, int32_t psize,
+                          int32_t filled) {
+  constexpr int32_t kWidth = PropertyTable<>::kWidth;
+  filled = std::clamp(filled, 0, std::max(psize, 0));
+  general::qv0433(idprop, kWidth, filled, PropertyTable<>::kNewIdRow);
+  // The first filled entry of a positive identifier, by bisection.
+  const PropertyTable<> table(idprop);
+  int32_t first = 1;
+  int32_t last = filled + 1;
+  while (first < last) {
+    const int32_t mid = first + (last - first) / 2;
+    if (table.new_id(mid) < 0) {
+      first = mid + 1;
+    } else {
+      last = mid;
+    }
+  }
+  const auto at = [&](int32_t entry) {
+    return idprop.begin() + static_cast<std::ptrdiff_t>(entry - 1) * kWidth;
+  };
+  std::rotate(at(first), at(filled + 1), at(psize + 1));
 }
 
 }  // namespace stratavis

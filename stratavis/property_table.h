@@ -73,6 +73,17 @@ void stvsfp(const ElementCard& card, Registrations& registered);
 void stvspt(const Registrations& registered, int32_t psize,
             std::span<int32_t> idprop);
 
+// Orders the new-property table by new identifier (row 2) as qv0433 orders
+// the whole table, moving only what must move: the entries filled from the
+// registrations have distinct new identifiers other than 0, and the rest
+// are (0, 0, 0), so that the ordered table is the filled entries ordered,
+// with the empty ones between the negative and the positive identifiers.
+//   idprop  in/out  the table as stvspt filled it
+//   psize   in      number of entries
+//   filled  in      number of entries filled (the first ones)
+void order_property_table(std::span<int32_t> idprop, int32_t psize,
+                          int32_t filled);
+
 }  // namespace stratavis
 
 #endif  // STRATAVIS_PROPERTY_TABLE_H_
