@@ -73,6 +73,22 @@ void stvsnp(plat::OutputFile& deck, std::span<char> card, int32_t psize,
       last = mid;
     }
   }
+  // The columns that all copies of the card share are put once: the name
+  // line up to the quote in column 27 and the card name with its "_", the
+  // colour line's label and its blanks up to column 80. Each copy puts its
+  // identifier (and the label's digits, and the colour) over them.
+  ColumnLine<kNameColumns> name_start;
+  name_start.put(1, "$HMNAME COMP").put(27, "\"").append(pname).append("_");
+  char name[kNameColumns];
+  const std::string_view shared_name = name_start.line();
+  std::copy(shared_name.begin(), shared_name.end(), name);
+  const std::size_t label = shared_name.size();  // where the digits go
+  ColumnLine<80> color_start;
+  color_start.put(1, "$HMCOLOR COMP");
+  char color[80];
+  const std::string_view shared_color = color_start.whole();
+  std::copy(shared_color.begin(), shared_color.end(), color);
+
   for (int32_t i = first; i <= psize; ++i) {
     const int32_t n = table.new_id(i);
     if (n > high) break;
@@ -81,17 +97,19 @@ void stvsnp(plat::OutputFile& deck, std::span<char> card, int32_t psize,
     plat::Text<8> ntext;
     plat::write_int(ntext, n);
 
-    // Name line: up to the quote in column 27, then the label and its quote.
-    ColumnLine<kNameColumns> name;
-    name.put(1, "$HMNAME COMP").put_int(17, 8, n).put(27, "\"");
-    name.append(pname).append("_").append(strip(plat::as_view(ntext)));
-    deck.write_line(name.append("\"").line());
+    // Name line: the identifier in columns 17-24, the label's digits after
+    // the "_", and the closing quote.
+    std::copy(ntext.begin(), ntext.end(), name + 16);
+    const std::string_view digits = strip(plat::as_view(ntext));
+    std::copy(digits.begin(), digits.end(), name + label);
+    name[label + digits.size()] = '"';
+    deck.write_line(std::string_view(name, label + digits.size() + 1));
 
     // Colour line, at its full 80 columns.
-    ColumnLine<80> color;
-    color.put(1, "$HMCOLOR COMP").put_int(17, 8, n);
-    color.put_int(25, 8, pick_color(table.flag(i), nlevels));
-    deck.write_line(color.whole());
+    std::copy(ntext.begin(), ntext.end(), color + 16);
+    plat::write_int(std::span<char>(color + 24, 8),
+                    pick_color(table.flag(i), nlevels));
+    deck.write_line(std::string_view(color, sizeof color));
 
     // The card's first line with the new identifier in field 2.
     stvspf(card, ntext, 2);
