@@ -1,7 +1,9 @@
 #include "platform/field.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -9,7 +11,119 @@
 
 namespace plat {
 
+namespace {
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The common shapes of field, from `p` on: steps over the leading blanks
+// and one sign, which sets `negative`. Returns false where only blanks come
+// before the end of the field or a comma (a blank field, which reads as 0).
+bool skip_to_number(const char*& p, const char* end, bool& negative) {
+  while (p != end && *p == ' ') ++p;
+  if (p == end || *p == ',') return false;
+  if (*p == '-' || *p == '+') {
+    negative = (*p == '-');
+    ++p;
+  }
+  return true;
+}
+
+// Whether only blanks follow `p` to the end of the field or a comma.
+bool only_blanks_follow(const char* p, const char* end) {
+  while (p != end && *p == ' ') ++p;
+  return p == end || *p == ',';
+}
+
+// The common shape of an integer field, read without the general rules:
+// blanks, an optional sign, one to nine digits (which cannot overflow), then
+// blanks to the end of the field or to a comma. Returns false, with `value`
+// untouched, for every other field, which the general reading then takes;
+// where it returns true, `value` is what the general reading gives.
+bool read_plain_int(std::string_view field, int32_t& value) {
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  bool negative = false;
+  if (!skip_to_number(p, end, negative)) {
+    value = 0;
+    return true;
+  }
+  const char* const first = p;
+  int32_t magnitude = 0;
+  while (p != end && p - first < 9 && is_digit(*p)) {
+    magnitude = magnitude * 10 + (*p - '0');
+    ++p;
+  }
+  if (p == first || !only_blanks_follow(p, end)) return false;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// A field of exactly 8 columns (an element card's field, a results
+// record's identifier) as one little-endian word, column 1 in the low byte:
+// the shape of read_plain_int, with at most 8 digits, told by bit masks in
+// place of a loop whose branches depend on the number of blanks and digits.
+// Returns false, with `value` untouched, where read_plain_int may still
+// take the field (a comma) or the general reading must.
+bool read_plain_int8(std::string_view field, int32_t& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  uint64_t x;
+  std::memcpy(&x, field.data(), sizeof x);
+  if ((x & kHigh) != 0) return false;  // not ASCII
+  // 0x80 in each byte that holds a digit ('0' = 0x30 to '9' = 0x39), and in
+  // each byte that holds a blank; no byte carries into the next.
+  const uint64_t digits =
+      ((x | kHigh) - 0x30 * kOnes) & ~(x + 0x46 * kOnes) & kHigh;
+  const uint64_t y = x ^ (0x20 * kOnes);
+  const uint64_t blanks = ~(((y & ~kHigh) + ~kHigh) | y) & kHigh;
+  if (digits == 0) {
+    if (blanks != kHigh) return false;
+    value = 0;
+    return true;
+  }
+  const int first = std::countr_zero(digits) / 8;
+  const int last = (63 - std::countl_zero(digits)) / 8;
+  // The digits are one run: shifted down, their bytes of 0xFF are 2^k - 1.
+  const uint64_t run = ((digits >> 7) * 0xFF) >> (8 * first);
+  if ((run & (run + 1)) != 0) return false;
+  // Blanks and digits everywhere, but for a sign just before the digits.
+  const uint64_t others = ~(blanks | digits) & kHigh;
+  bool negative = false;
+  if (others != 0) {
+    if (first == 0 || others != kHigh << (8 * (first - 1))) return false;
+    const char sign = static_cast<char>(x >> (8 * (first - 1)));
+    if (sign != '-' && sign != '+') return false;
+    negative = (sign == '-');
+  }
+  // The digits' values, the last in the high byte, zeros before the first;
+  // then pairs, fours and the eight combined (10 * high + low, and so on).
+  uint64_t v = (x & ((digits >> 7) * 0x0F)) << (8 * (7 - last));
+  v = (v * (10 * 256 + 1)) >> 8 & 0x00FF00FF00FF00FF;
+  v = (v * (100 * 65536 + 1)) >> 16 & 0x0000FFFF0000FFFF;
+  v = (v * (10000 * (uint64_t{1} << 32) + 1)) >> 32;
+  const auto magnitude = static_cast<int32_t>(v);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// Every field but the 8-column ones read_plain_int8 takes; kept out of
+// line so that read_int itself stays a short leaf for those.
+[[gnu::noinline]] int read_int_other(std::string_view field, int32_t& value) {
+  if (read_plain_int(field, value)) return kOk;
+  return detail::read_int_general(field, value);
+}
+
+}  // namespace
+
 int read_int(std::string_view field, int32_t& value) {
+  if (field.size() == 8 && read_plain_int8(field, value)) return kOk;
+  return read_int_other(field, value);
+}
+
+namespace detail {
+
+int read_int_general(std::string_view field, int32_t& value) {
   bool negative = false;
   bool signed_already = false;
   bool digits = false;
@@ -39,6 +153,8 @@ int read_int(std::string_view field, int32_t& value) {
   value = static_cast<int32_t>(magnitude);
   return kOk;
 }
+
+}  // namespace detail
 
 namespace {
 
@@ -184,15 +300,104 @@ int read_real(std::string_view field, RealRules rules, Real& value) {
   return kOk;
 }
 
+// The plain decimals that read_plain_real takes for each kind of real: a
+// mantissa up to kMaxMantissa and a power of ten up to
+// 10^kMaxFractionDigits are both exact in the kind, so one division in the
+// kind gives the correctly rounded quotient, the value that from_chars
+// gives for the decimal text.
+template <typename Real>
+struct PlainDecimal;
+
+template <>
+struct PlainDecimal<float> {
+  static constexpr uint64_t kMaxMantissa = uint64_t{1} << 24;
+  static constexpr std::size_t kMaxFractionDigits = 10;
+};
+
+template <>
+struct PlainDecimal<double> {
+  static constexpr uint64_t kMaxMantissa = uint64_t{1} << 53;
+  static constexpr std::size_t kMaxFractionDigits = 22;
+};
+
+template <typename Real>
+constexpr auto kPowersOfTen = [] {
+  std::array<Real, PlainDecimal<Real>::kMaxFractionDigits + 1> powers{};
+  Real p = 1;
+  for (Real& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The common shape of a real field, read without the general rules:
+// blanks, an optional sign, digits with at most one decimal point and no
+// exponent, then blanks to the end of the field or to a comma, with a
+// mantissa and a number of decimals within PlainDecimal. Returns false,
+// with `value` untouched, for every other field, which the general reading
+// then takes; where it returns true, `value` is what the general reading
+// gives, a zero of the field's sign included.
+template <typename Real>
+bool read_plain_real(std::string_view field, Real& value) {
+  using Limits = PlainDecimal<Real>;
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  bool negative = false;
+  if (!skip_to_number(p, end, negative)) {
+    value = 0;
+    return true;
+  }
+  uint64_t mantissa = 0;
+  bool digits = false;
+  for (; p != end && is_digit(*p); ++p) {
+    mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+    if (mantissa > Limits::kMaxMantissa) return false;
+    digits = true;
+  }
+  std::size_t decimals = 0;
+  if (p != end && *p == '.') {
+    for (++p; p != end && is_digit(*p); ++p) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+      if (mantissa > Limits::kMaxMantissa) return false;
+      if (++decimals > Limits::kMaxFractionDigits) return false;
+      digits = true;
+    }
+  }
+  if (!digits || !only_blanks_follow(p, end)) return false;
+  // Both operands are exact; the division rounds once, in the kind itself.
+  const Real quotient =
+      static_cast<Real>(mantissa) / kPowersOfTen<Real>[decimals];
+  value = negative ? -quotient : quotient;
+  return true;
+}
+
+constexpr RealRules kFloatRules{true, false};
+constexpr RealRules kDoubleRules{false, true};
+
 }  // namespace
 
 int read_float(std::string_view field, float& value) {
-  return read_real(field, RealRules{true, false}, value);
+  if (read_plain_real(field, value)) return kOk;
+  return read_real(field, kFloatRules, value);
 }
 
 int read_double(std::string_view field, double& value) {
-  return read_real(field, RealRules{false, true}, value);
+  if (read_plain_real(field, value)) return kOk;
+  return read_real(field, kDoubleRules, value);
 }
+
+namespace detail {
+
+int read_float_general(std::string_view field, float& value) {
+  return read_real(field, kFloatRules, value);
+}
+
+int read_double_general(std::string_view field, double& value) {
+  return read_real(field, kDoubleRules, value);
+}
+
+}  // namespace detail
 
 void write_int(std::span<char> out, int64_t value, int min_digits) {
   char digits[24];

@@ -53,6 +53,16 @@ void write_int(std::span<char> out, int64_t value, int min_digits = 1);
 // a negative zero is written as zero, without a sign.
 std::array<char, 20> format_real20(double value);
 
+// The general readings, which read every field by the rules above. The
+// functions above take the common shapes of field (blanks, a sign, a few
+// digits, a plain decimal) by a faster path and give every other field to
+// these; a test compares the two.
+namespace detail {
+int read_int_general(std::string_view field, int32_t& value);
+int read_float_general(std::string_view field, float& value);
+int read_double_general(std::string_view field, double& value);
+}  // namespace detail
+
 }  // namespace plat
 
 #endif  // PLATFORM_FIELD_H_

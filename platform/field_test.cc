@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "platform/status.h"
@@ -138,6 +141,83 @@ TEST(ReadDouble, Values) {
     double v = -99;
     EXPECT_EQ(read_double(c.field, v), c.status) << c.field;
     EXPECT_EQ(v, -99) << c.field;  // set only on success
+  }
+}
+
+// The readers take the common shapes of field by a faster path; every field
+// must read as the general reading reads it: the same status, and on
+// success the same value to the bit (a zero's sign included), and on
+// failure the value untouched. The fields: integers and plain decimals as
+// the files hold them (blanks, sign, digits around the lengths and the
+// mantissas where the faster path stops, a comma ending the field), and
+// random strings over the characters of numbers.
+TEST(ReadFields, FastPathReadsAsTheGeneralReading) {
+  std::mt19937_64 random(20261216);
+  auto below = [&random](uint64_t n) {
+    return std::uniform_int_distribution<uint64_t>(0, n - 1)(random);
+  };
+  auto digits = [&](std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('0' + below(10));
+    return s;
+  };
+  // A number near a limit of the faster path: 2^24, 2^53, 2^31, 10^9.
+  auto near_limit = [&] {
+    static constexpr uint64_t kLimits[] = {uint64_t{1} << 24, uint64_t{1} << 53,
+                                           uint64_t{1} << 31, 1000000000};
+    return std::to_string(kLimits[below(4)] - 20 + below(40));
+  };
+  auto plain_number = [&] {
+    std::string s(below(4), ' ');
+    if (below(3) == 0) s += below(2) ? '-' : '+';
+    std::string number = below(4) == 0 ? near_limit() : digits(below(12));
+    if (below(3) != 0) {
+      // Zeros after the point: many decimals with a small mantissa.
+      const std::size_t point = below(number.size() + 1);
+      number.insert(point, 1, '.');
+      if (below(3) == 0) number.insert(point + 1, below(14), '0');
+    }
+    s += number;
+    if (below(10) == 0) s += below(2) ? "E" : "-";
+    if (below(10) == 0) s += digits(below(3));
+    s.append(below(4), ' ');
+    if (below(8) == 0) s += "," + digits(below(3));
+    return s;
+  };
+  // Now and then any byte at all: a tab, a colon, a byte above 127.
+  static constexpr std::string_view kAlphabet = " +-.0123456789EeDdQq,";
+  auto random_bytes = [&] {
+    std::string s(below(13), ' ');
+    for (char& c : s) {
+      c = below(16) ? kAlphabet[below(kAlphabet.size())]
+                    : static_cast<char>(below(256));
+    }
+    return s;
+  };
+  auto check = [](const std::string& field) {
+    int32_t i = -99, general_i = -99;
+    EXPECT_EQ(read_int(field, i), detail::read_int_general(field, general_i))
+        << '"' << field << '"';
+    EXPECT_EQ(i, general_i) << '"' << field << '"';
+    float f = -99, general_f = -99;
+    EXPECT_EQ(read_float(field, f),
+              detail::read_float_general(field, general_f))
+        << '"' << field << '"';
+    EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(general_f))
+        << '"' << field << '"';
+    double d = -99, general_d = -99;
+    EXPECT_EQ(read_double(field, d),
+              detail::read_double_general(field, general_d))
+        << '"' << field << '"';
+    EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(general_d))
+        << '"' << field << '"';
+  };
+  for (int n = 0; n < 200000 && !HasFailure(); ++n) {
+    std::string field = n % 2 ? plain_number() : random_bytes();
+    check(field);
+    // The same in the 8 columns of a card's field, blank-filled.
+    field.resize(8, ' ');
+    check(field);
   }
 }
 
