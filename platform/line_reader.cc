@@ -12,8 +12,9 @@ namespace plat {
 
 namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
-// Bytes after the buffered ones that find_line_end may look at.
-constexpr std::size_t kSlack = 16;
+// Bytes after the buffered ones that the line-end search may look at: the
+// rest of the last window.
+constexpr std::size_t kSlack = 64;
 }  // namespace
 
 DescriptorSource::~DescriptorSource() {
@@ -72,10 +73,19 @@ int LineReader::fill() {
   if (status != kOk) return status;
   pos_ = 0;
   end_ = got;
-  // What find_line_end may look at past the bytes read is never left
-  // undefined.
+  window_ = kNoLineEnd;
+  // What the line-end search may look at past the bytes read is never left
+  // undefined, nor taken for a line end.
   std::memset(buffer_.get() + end_, 0, kSlack);
   return kOk;
+}
+
+std::size_t LineReader::long_line_end(std::size_t from) const {
+  static_assert(kSlack >= kWindow);
+  const char* b = buffer_.get();
+  const void* nl = std::memchr(b + from, '\n', end_ - from);
+  return nl == nullptr ? kNoLineEnd
+                       : static_cast<std::size_t>(static_cast<const char*>(nl) - b);
 }
 
 int LineReader::read_line(std::span<char> line) {

@@ -19,6 +19,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 // Where the bytes of a line reader come from. Every call returns 0, -1
@@ -89,34 +93,37 @@ class FailingSource final : public ByteSource {
   int reads_ = 0;
 };
 
-// The end of the line that starts at `p`: the first LF in [p, end), or
-// nullptr. Lines of the results file are short, so the first 16 bytes are
-// looked at word by word before the library search takes over. `p` may be
-// read up to 16 bytes beyond `end` (the reader's buffer has that slack);
-// what lies there is never taken for a line end.
-inline const char* find_line_end(const char* p, const char* end) {
-  const auto avail = static_cast<std::size_t>(end - p);
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kEachByte = 0x0101010101010101ULL;
-    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-    for (std::size_t at = 0; at < 16; at += 8) {
-      uint64_t word;
-      std::memcpy(&word, p + at, 8);
-      // An LF becomes a zero byte; the lowest flagged byte is the first
-      // zero byte, exactly (a borrow can flag only bytes above it).
-      const uint64_t x = word ^ (kEachByte * '\n');
-      const uint64_t zero = (x - kEachByte) & ~x & kHighBits;
-      if (zero != 0) {
-        const std::size_t i =
-            at + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
-        return i < avail ? p + i : nullptr;
-      }
-      if (at + 8 >= avail) return nullptr;
-    }
-    return static_cast<const char*>(std::memchr(p + 16, '\n', avail - 16));
-  } else {
-    return static_cast<const char*>(std::memchr(p, '\n', avail));
+// The line ends (LF) among the 64 bytes at `p`: bit i set when p[i] is an
+// LF. With SSE2 (every x86-64) 16 bytes are compared at once; elsewhere 8 at
+// a time within a word.
+inline uint64_t line_ends_of_64(const char* p) {
+  uint64_t ends = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const auto bits = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    ends |= static_cast<uint64_t>(bits) << (16 * k);
   }
+#else
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  for (int k = 0; k < 8; ++k) {
+    uint64_t word = 0;  // byte i of the 8 in bits 8i..8i+7, on any machine
+    for (int b = 0; b < 8; ++b) {
+      word |= static_cast<uint64_t>(static_cast<unsigned char>(p[8 * k + b]))
+              << (8 * b);
+    }
+    // An LF becomes a zero byte; the top bit of exactly the zero bytes is
+    // set (the sums stay within their byte).
+    const uint64_t x = word ^ 0x0a0a0a0a0a0a0a0aULL;
+    const uint64_t zero = ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+    // Gathers the 8 top bits, byte i's into bit 56 + i.
+    ends |= ((zero >> 7) * 0x0102040810204080ULL >> 56) << (8 * k);
+  }
+#endif
+  return ends;
 }
 
 // Reads the lines of a byte source into fixed-width texts through a buffer,
@@ -139,22 +146,17 @@ class LineReader {
   // read_line puts it, and `text` is the whole of `scratch`. `text` stays
   // valid until the next read, rewind or close.
   int read_view(std::span<char> scratch, std::string_view& text) {
-    if (pos_ < end_) {
-      const char* start = buffer_.get() + pos_;
-      const char* nl = find_line_end(start, buffer_.get() + end_);
-      if (nl != nullptr) {
-        auto length = static_cast<std::size_t>(nl - start);
-        pos_ += length + 1;
-        // One CR right before the line end belongs to the line end;
-        // dropping it before the cut gives what read_line stores, long line
-        // or not.
-        if (length > 0 && start[length - 1] == '\r') --length;
-        if (length > scratch.size()) length = scratch.size();
-        text = std::string_view(start, length);
-        return 0;
-      }
-    }
-    return gather_view(scratch, text);
+    const std::size_t nl = line_end();
+    if (nl == kNoLineEnd) return gather_view(scratch, text);
+    const char* start = buffer_.get() + pos_;
+    auto length = nl - pos_;
+    pos_ = nl + 1;
+    // One CR right before the line end belongs to the line end; dropping it
+    // before the cut gives what read_line stores, long line or not.
+    if (length > 0 && start[length - 1] == '\r') --length;
+    if (length > scratch.size()) length = scratch.size();
+    text = std::string_view(start, length);
+    return 0;
   }
   // Skips lines up to the first one whose first columns hold `key` (a text
   // that is not empty and does not end in a blank) and reads that one as
@@ -175,10 +177,45 @@ class LineReader {
   // read_view for a line that runs past the buffered bytes.
   int gather_view(std::span<char> scratch, std::string_view& text);
 
+  static constexpr std::size_t kNoLineEnd = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kWindow = 64;
+  // Windows looked at before the library search takes over a long line.
+  static constexpr std::size_t kWindowsPerLine = 4;
+
+  // The buffer offset of the first LF at or after pos_ among the buffered
+  // bytes, kNoLineEnd when there is none. The lines of the files read are
+  // mostly short (16 to 80 bytes), so the line ends are found 64 bytes at a
+  // time: those of the buffer's 64-byte window that holds pos_ are kept, and
+  // the next few lines are found in them without looking at a byte again.
+  std::size_t line_end() {
+    if (pos_ >= end_) return kNoLineEnd;
+    std::size_t base = pos_ & ~(kWindow - 1);
+    if (base != window_) {
+      window_ = base;
+      window_ends_ = line_ends_of_64(buffer_.get() + base);
+    }
+    uint64_t ends = window_ends_ & (~uint64_t{0} << (pos_ - base));
+    for (std::size_t k = 1; ends == 0; ++k) {
+      base += kWindow;
+      if (base >= end_) return kNoLineEnd;
+      if (k == kWindowsPerLine) return long_line_end(base);
+      window_ = base;
+      window_ends_ = ends = line_ends_of_64(buffer_.get() + base);
+    }
+    const std::size_t nl = base + static_cast<std::size_t>(std::countr_zero(ends));
+    return nl < end_ ? nl : kNoLineEnd;
+  }
+  // line_end for a line that goes on past `from`, a window's start.
+  std::size_t long_line_end(std::size_t from) const;
+
   std::unique_ptr<ByteSource> source_;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  // The start of the window whose line ends window_ends_ holds (bit i: the
+  // byte at window_ + i), kNoLineEnd when none is held.
+  std::size_t window_ = kNoLineEnd;
+  uint64_t window_ends_ = 0;
 };
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,7 +57,19 @@ inline int32_t text_length(std::span<const char> text) {
   while (i >= 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + i - 8, 8);
-    if (word != kEightBlanks) break;
+    if (word != kEightBlanks) {
+      if constexpr (std::endian::native == std::endian::little) {
+        // The last non-blank of the word is its highest byte that differs
+        // from a blank: the top bit of exactly those bytes is set (the sums
+        // stay within their byte).
+        constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+        const uint64_t x = word ^ kEightBlanks;
+        const uint64_t kept = (((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+        return static_cast<int32_t>(i - 8 +
+                                    static_cast<std::size_t>(std::bit_width(kept)) / 8);
+      }
+      break;
+    }
     i -= 8;
   }
   while (i > 0 && text[i - 1] == ' ') --i;

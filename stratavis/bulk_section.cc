@@ -1,6 +1,7 @@
 #include "stratavis/bulk_section.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "platform/field.h"
@@ -13,12 +14,19 @@ namespace {
 
 // Whether the line's first character other than blank and tab, in
 // capitals, is "E" or one of `initials`.
+// Written as plain loops: the library's searches call out once per
+// character and set, which costs more than these few comparisons.
 inline bool may_name_card(std::string_view line, std::string_view initials) {
-  const std::size_t at = line.find_first_not_of(" \t");
-  if (at == std::string_view::npos) return false;
-  const char c = line[at];
-  const char up = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  return up == 'E' || initials.find(up) != std::string_view::npos;
+  for (const char c : line) {
+    if (c == ' ' || c == '\t') continue;
+    const char up = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    if (up == 'E') return true;
+    for (const char i : initials) {
+      if (up == i) return true;
+    }
+    return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -61,8 +69,10 @@ int read_bulk_line(plat::InputFile& input, CardLine& card,
   const int status = input.read_view(card, as_read);
   if (status != plat::kOk || !may_name_card(as_read, initials)) return status;
   if (as_read.data() != card.data()) {  // not gathered into `card` already
-    std::fill(std::copy(as_read.begin(), as_read.end(), card.begin()),
-              card.end(), ' ');
+    // Blanks of the card's fixed size first, then the line over them: one
+    // call for a length that varies, not two.
+    card.fill(' ');
+    std::memcpy(card.data(), as_read.data(), as_read.size());
   }
   stvscl(card);
   as_read = plat::as_view(svoldcv);  // `card` itself is normalised now

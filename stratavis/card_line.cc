@@ -6,6 +6,7 @@
 #include "stratavis/card_line.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,18 +34,53 @@ inline void fill_blanks(char* from, char* to) {
 constexpr uint64_t kEachByte = 0x0101010101010101ULL;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
+// Non-zero when one of the 8 characters of `word` is `c`: `c` becomes a
+// zero byte, and some top bit is set exactly when a zero byte is there.
+inline uint64_t holds(uint64_t word, char c) {
+  const uint64_t x = word ^ (kEachByte * static_cast<unsigned char>(c));
+  return (x - kEachByte) & ~x & kHighBits;
+}
+
 // Turns the small letters a to z among 8 characters into capitals (bytes
-// above 127 stay as they are) and gives a non-zero value when one of the 8
-// is a tab. Works byte by byte within the word; no sum carries into the next
-// byte.
-inline uint64_t capitals_and_tabs(uint64_t& word) {
+// above 127 stay as they are). Works byte by byte within the word; no sum
+// carries into the next byte.
+inline void capitals(uint64_t& word) {
   const uint64_t low7 = word & ~kHighBits;
   const uint64_t from_a = low7 + kEachByte * (0x80 - 'a');      // top bit: >= a
   const uint64_t past_z = low7 + kEachByte * (0x80 - 'z' - 1);  // top bit: > z
   const uint64_t small = from_a & ~past_z & ~word & kHighBits;
   word ^= small >> 2;  // the top bit moved to 0x20: minus 32
-  const uint64_t x = word ^ (kEachByte * '\t');  // a tab becomes a zero byte
-  return (x - kEachByte) & ~x & kHighBits;
+}
+
+constexpr uint64_t kEightBlanks = kEachByte * ' ';
+
+// The top bit of every byte of `word` that is not a blank, exactly (the
+// sums stay within their byte).
+inline uint64_t non_blanks(uint64_t word) {
+  const uint64_t x = word ^ kEightBlanks;
+  return (((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+}
+
+// stvssb for 8 columns held in a word (the first column in the lowest
+// byte) whose characters stand together: blanks before them, after them or
+// both, as most fields and card names do. Squeezes them to the front and
+// returns true; returns false, with the word unchanged, for characters
+// that blanks separate.
+inline bool squeeze_together(uint64_t& word) {
+  const uint64_t kept = non_blanks(word);
+  if (kept == 0 || (kept & 1u << 7) != 0) {
+    // All blank, or column 1 taken: already squeezed when no character
+    // stands after the first blank.
+    const uint64_t blanks = ~kept & kHighBits;
+    return blanks == 0 || kept < (blanks & (0 - blanks));
+  }
+  const int lead = std::countr_zero(kept) & ~7;  // bits of leading blanks
+  const uint64_t moved = word >> lead | kEightBlanks << (64 - lead);
+  const uint64_t rest = kept >> lead;
+  const uint64_t blanks = ~rest & kHighBits;
+  if (rest >= (blanks & (0 - blanks))) return false;
+  word = moved;
+  return true;
 }
 
 // Turns a normalised line that holds a comma into the comma form: the
@@ -84,6 +120,18 @@ int32_t itvsal(std::span<const char> text) { return plat::text_length(text); }
 // keep their order and move to the front, the freed columns become blanks.
 //   text  in/out  the text; it keeps its length
 void stvssb(std::span<char> text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Card names and fields: 8 columns whose characters mostly stand
+    // together already.
+    if (text.size() == 8) {
+      uint64_t word;
+      std::memcpy(&word, text.data(), 8);
+      if (squeeze_together(word)) {
+        std::memcpy(text.data(), &word, 8);
+        return;
+      }
+    }
+  }
   std::fill(std::remove(text.begin(), text.end(), ' '), text.end(), ' ');
 }
 
@@ -97,38 +145,49 @@ void stvssb(std::span<char> text) {
 //                 the design-cycle answer); nothing is stored beyond its end
 void stvscl(std::span<char> line) {
   const std::size_t size = line.size();
-  const std::size_t kept = std::min(size, svoldcv.size());
-  std::copy_n(line.data(), kept, svoldcv.data());
-  fill_blanks(svoldcv.data() + kept, svoldcv.data() + svoldcv.size());
+  if (size >= svoldcv.size()) {  // the passes' card line: a copy of fixed size
+    std::memcpy(svoldcv.data(), line.data(), svoldcv.size());
+  } else {
+    std::copy_n(line.data(), size, svoldcv.data());
+    fill_blanks(svoldcv.data() + size, svoldcv.data() + svoldcv.size());
+  }
 
   char* const col = line.data();
   const auto n = static_cast<std::size_t>(itvsal(line));
 
-  // Capitals, and whether a tab needs expanding: 8 columns at a time, then
-  // the last few one by one. Only columns 1..n can hold anything to change.
+  // Capitals, whether a tab needs expanding, and whether columns 1-80 hold
+  // a comma: 8 columns at a time, then the last few one by one. Only
+  // columns 1..n can hold anything to change.
   uint64_t tabs = 0;
+  uint64_t commas = 0;
   std::size_t at = 0;
   for (; at + 8 <= n; at += 8) {
     uint64_t word;
     std::memcpy(&word, col + at, 8);
-    tabs |= capitals_and_tabs(word);
+    capitals(word);
+    tabs |= holds(word, '\t');
+    // The words end at columns 8, 16, ..., 80 exactly.
+    if (at < kCardWidth) commas |= holds(word, ',');
     std::memcpy(col + at, &word, 8);
   }
   for (; at < n; ++at) {
     const auto c = static_cast<unsigned char>(col[at]);
     if (c == '\t') tabs = 1;
+    if (c == ',' && at < kCardWidth) commas = 1;
     if (static_cast<unsigned>(c - 'a') < 26u) {
       col[at] = static_cast<char>(c - 32);
     }
   }
-  const bool has_tab = tabs != 0;
 
   // `used`: columns of the line that may now be non-blank.
   std::size_t used;
-  if (!has_tab) {
-    // Expansion leaves every character where it is; only the cut remains.
+  bool has_comma;
+  if (tabs == 0) {
+    // Expansion leaves every character where it is; only the cut remains,
+    // and the commas of columns 1-80 are those the line keeps.
     if (n > kCardWidth) fill_blanks(col + kCardWidth, col + n);
     used = std::min(n, kCardWidth);
+    has_comma = commas != 0;
   } else {
     char cline[kCardWidth];
     std::memset(cline, ' ', sizeof cline);
@@ -146,13 +205,13 @@ void stvscl(std::span<char> line) {
     std::copy_n(cline, keep, col);
     if (n > kCardWidth) fill_blanks(col + kCardWidth, col + n);
     used = std::min(p, keep);
+    has_comma = used > 0 && std::memchr(col, ',', used) != nullptr;
   }
 
+  // Squeezing columns 1-8 moves their commas but keeps them in the line.
   stvssb(line.first(std::min<std::size_t>(size, 8)));
 
-  if (used > 0 && std::memchr(col, ',', used) != nullptr) {
-    to_comma_form(line, used);
-  }
+  if (has_comma) to_comma_form(line, used);
 }
 
 }  // namespace stratavis

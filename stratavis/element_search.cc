@@ -28,34 +28,34 @@ int32_t ElementSearch::find(int32_t jel) {
   // the order of their identifiers: that record is then one of the few
   // after the finger, a record whose key is below jel.
   if (finger_ >= 1 && key(finger_) < jel) {
-    // Gallop: records finger_ + 1, + 2, + 4, ... up to kReach.
-    int32_t lo = finger_;  // key(lo) < jel
-    int32_t hi = lo;
-    for (int32_t step = 1; step <= kReach; step *= 2) {
-      hi = numel_ - finger_ > step ? finger_ + step : numel_;
-      if (key(hi) >= jel || hi == numel_) break;
-      lo = hi;
-    }
-    if (key(hi) >= jel) {
-      while (hi - lo > 1) {  // key(lo) < jel <= key(hi)
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (key(mid) < jel) {
-          lo = mid;
-        } else {
-          hi = mid;
+    // The records after the finger, a block of 8 at a time up to kReach:
+    // the keys of a block below jel come first, so their count is the
+    // place of that record when it is less than the block. Counting takes
+    // no branch that depends on the keys, as a search step would.
+    const int32_t last = numel_ - finger_ > kReach ? finger_ + kReach : numel_;
+    int32_t r = finger_ + 1;
+    while (r <= last) {
+      int32_t below = 0;
+      int32_t n = last - r + 1;
+      if (n >= kBlock) {
+        n = kBlock;
+        for (int32_t k = 0; k < kBlock; ++k) below += key(r + k) < jel ? 1 : 0;
+      } else {
+        for (int32_t k = 0; k < n; ++k) below += key(r + k) < jel ? 1 : 0;
+      }
+      if (below < n) {
+        r += below;  // key(r - 1) < jel <= key(r)
+        if (key(r) != jel) {
+          finger_ = r - 1;
+          return 0;
         }
+        finger_ = r;
+        return r;
       }
-      if (key(hi) != jel) {
-        finger_ = lo;
-        return 0;
-      }
-      finger_ = hi;
-      return hi;
+      r += n;
     }
-    if (hi == numel_) {  // every key is below jel
-      finger_ = numel_;
-      return 0;
-    }
+    finger_ = last;  // key(last) < jel
+    if (last == numel_) return 0;  // every key is below jel
   }
   // Otherwise narrow the table to the stretch that holds that record: the
   // samples below jel end just before it. qv0431 searches the stretch.

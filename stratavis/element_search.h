@@ -15,7 +15,7 @@ namespace stratavis {
 // by identifier (row 4), with the result of qv0431: the lowest record with
 // the identifier, 0 when there is none. Element cards mostly follow the
 // order of their identifiers, so a search looks first at the 64 records
-// after the last one found or passed over, galloping; any other identifier
+// after the last one found or passed over, 8 at a time; any other identifier
 // is searched by qv0431 in a stretch of 16 records, found among samples of
 // every 16th key (a list of 1/64 of the table's size, obtained once per
 // pass), so that a search in a large table touches few places of it.
@@ -35,6 +35,7 @@ class ElementSearch {
  private:
   static constexpr int32_t kSpacing = 16;  // records per sample
   static constexpr int32_t kReach = 64;    // records looked at after finger_
+  static constexpr int32_t kBlock = 8;     // of them, looked at together
   int32_t key(int32_t r) const { return table_.id(r); }
 
   std::span<const int32_t> idelem_;
