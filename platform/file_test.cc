@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,6 +212,62 @@ TEST(Lines, LinesAcrossTheBufferAndMegabyteLines) {
     std::string want = std::to_string(i);
     want.resize(6, ' ');
     EXPECT_EQ(g[static_cast<std::size_t>(i)], want);
+  }
+}
+
+// Lines of every length up to past the 64-byte steps of the line-end
+// search and its hand-over to the library search, of bytes next to LF and
+// CR in their bits, read by read_view and read_line in random turns: each
+// gives the line that splitting the bytes at every LF gives.
+TEST(Lines, RandomLinesReadInTurnsByViewAndLine) {
+  std::mt19937 rng(64);
+  const std::string bytes = std::string("ab \t\r\x0b\x8a\x8d\0,\xff", 11);
+  std::string content;
+  std::vector<std::string> want;
+  constexpr std::size_t kWidth = 101;
+  while (content.size() < 700000) {
+    const std::size_t length =
+        rng() % 4 == 0 ? rng() % 400 : rng() % 90;  // 256: four steps
+    std::string line;
+    for (std::size_t i = 0; i < length; ++i)
+      line += bytes[rng() % bytes.size()];
+    content += line + "\n";
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.resize(kWidth, ' ');
+    want.push_back(line);
+  }
+  content += "no line end";
+  want.push_back(std::string("no line end").append(kWidth - 11, ' '));
+  TempDir dir;
+  put(dir.file("f"), content);
+  MemoryFileSystem mem;
+  mem.contents["f"] = content;
+  for (const bool on_disk : {true, false}) {
+    std::unique_ptr<InputFile> f;
+    ASSERT_EQ(
+        on_disk ? disk().open_input(dir.file("f"), f) : mem.open_input("f", f),
+        kOk);
+    std::vector<char> line(kWidth);
+    for (std::size_t i = 0; i <= want.size(); ++i) {
+      int status;
+      std::string got;
+      if (rng() % 3 == 0) {
+        status = f->read_line(line);
+        got.assign(line.begin(), line.end());
+      } else {
+        std::string_view text;
+        status = f->read_view(line, text);
+        got = std::string(text);
+        got.resize(kWidth, ' ');
+      }
+      if (i == want.size()) {
+        EXPECT_EQ(status, kEndOfFile);
+        break;
+      }
+      ASSERT_EQ(status, kOk) << i;
+      ASSERT_EQ(got, want[i]) << "line " << i << " on disk " << on_disk;
+    }
+    f->close();
   }
 }
 

@@ -84,8 +84,9 @@ std::size_t LineReader::long_line_end(std::size_t from) const {
   static_assert(kSlack >= kWindow);
   const char* b = buffer_.get();
   const void* nl = std::memchr(b + from, '\n', end_ - from);
-  return nl == nullptr ? kNoLineEnd
-                       : static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+  return nl == nullptr
+             ? kNoLineEnd
+             : static_cast<std::size_t>(static_cast<const char*>(nl) - b);
 }
 
 int LineReader::read_line(std::span<char> line) {

@@ -103,8 +103,8 @@ inline uint64_t line_ends_of_64(const char* p) {
   for (int k = 0; k < 4; ++k) {
     const __m128i v =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const auto bits = static_cast<uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    const auto bits =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
     ends |= static_cast<uint64_t>(bits) << (16 * k);
   }
 #else
@@ -202,7 +202,8 @@ class LineReader {
       window_ = base;
       window_ends_ = ends = line_ends_of_64(buffer_.get() + base);
     }
-    const std::size_t nl = base + static_cast<std::size_t>(std::countr_zero(ends));
+    const std::size_t nl =
+        base + static_cast<std::size_t>(std::countr_zero(ends));
     return nl < end_ ? nl : kNoLineEnd;
   }
   // line_end for a line that goes on past `from`, a window's start.

@@ -65,8 +65,8 @@ inline int32_t text_length(std::span<const char> text) {
         constexpr uint64_t kHighBits = 0x8080808080808080ULL;
         const uint64_t x = word ^ kEightBlanks;
         const uint64_t kept = (((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
-        return static_cast<int32_t>(i - 8 +
-                                    static_cast<std::size_t>(std::bit_width(kept)) / 8);
+        return static_cast<int32_t>(
+            i - 8 + static_cast<std::size_t>(std::bit_width(kept)) / 8);
       }
       break;
     }

@@ -222,13 +222,17 @@ TEST(ItvsalTest, LengthIsLastNonBlank) {
   EXPECT_EQ(itvsal(std::span<const char>()), 0);
   EXPECT_EQ(itvsal(plat::make_text<4>("AB\t")), 3);
   EXPECT_EQ(itvsal(plat::make_text<3>(std::string_view("\0", 1))), 1);
-  // Every position of a card line, across the 8-column steps of the scan.
+  // Every position of a card line, across the 8-column steps of the scan,
+  // with characters that differ from a blank in one bit only or in the top
+  // bit.
   for (int32_t at = 1; at <= kCardColumns; ++at) {
-    CardLine line = plat::blank_text<kCardColumns>();
-    line[static_cast<std::size_t>(at - 1)] = 'x';
-    EXPECT_EQ(itvsal(line), at);
-    line[0] = 'y';
-    EXPECT_EQ(itvsal(line), at);
+    for (const char c : {'x', '\0', '\t', '!', '\xa0', '\xff'}) {
+      CardLine line = plat::blank_text<kCardColumns>();
+      line[static_cast<std::size_t>(at - 1)] = c;
+      EXPECT_EQ(itvsal(line), at) << int{c};
+      line[0] = 'y';
+      EXPECT_EQ(itvsal(line), at) << int{c};
+    }
   }
 }
 
@@ -245,6 +249,32 @@ TEST(StvssbTest, SqueezesBlanksToTheFront) {
     std::string text(c.in);
     stvssb(std::span<char>(text.data(), text.size()));
     EXPECT_EQ(text, c.out);
+  }
+}
+
+// Every way of placing blanks in 8 columns (and in 7, 9 and 10), with
+// characters next to a blank in their bits, against one sweep column by
+// column.
+TEST(StvssbTest, AgreesWithOneSweepForEveryPlaceOfTheBlanks) {
+  const std::string others = std::string(
+      "A\0\t!\xa0\xff"
+      "0",
+      7);
+  for (const std::size_t size : {7u, 8u, 9u, 10u}) {
+    for (unsigned blanks = 0; blanks < (1u << size); ++blanks) {
+      std::string text(size, ' ');
+      for (std::size_t i = 0; i < size; ++i) {
+        if ((blanks >> i & 1u) == 0) text[i] = others[(i + blanks) % 7];
+      }
+      std::string want(size, ' ');
+      std::size_t q = 0;
+      for (const char c : text) {
+        if (c != ' ') want[q++] = c;
+      }
+      std::string got = text;
+      stvssb(std::span<char>(got.data(), got.size()));
+      ASSERT_EQ(got, want) << "blanks " << blanks << " size " << size;
+    }
   }
 }
 

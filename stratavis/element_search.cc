@@ -54,7 +54,7 @@ int32_t ElementSearch::find(int32_t jel) {
       }
       r += n;
     }
-    finger_ = last;  // key(last) < jel
+    finger_ = last;                // key(last) < jel
     if (last == numel_) return 0;  // every key is below jel
   }
   // Otherwise narrow the table to the stretch that holds that record: the

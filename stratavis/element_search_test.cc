@@ -60,7 +60,16 @@ TEST(ElementSearch, FindsWhatQv0431FindsInAnyOrderOfQueries) {
           runs.push_back(ascending[i]);
         }
       }
-      for (const auto* queries : {&ascending, &descending, &random, &runs}) {
+      // Ascending over the table's own identifiers, with gaps of every size
+      // up to past the records looked at after the last one found, and
+      // identifiers next to them that may be missing.
+      std::vector<int32_t> gaps;
+      for (std::size_t r = 0; r < ids.size(); r += 1 + rng() % 90) {
+        gaps.push_back(t[4 * r + 3]);
+        if (rng() % 3 == 0) gaps.push_back(t[4 * r + 3] + 1);
+      }
+      for (const auto* queries :
+           {&ascending, &descending, &random, &runs, &gaps}) {
         ElementSearch search(t, n);
         for (int32_t jel : *queries) {
           ASSERT_EQ(search.find(jel), by_qv0431(t, n, jel))
