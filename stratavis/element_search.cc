@@ -31,10 +31,14 @@ int32_t ElementSearch::find(int32_t jel) {
     // The records after the finger, a block of 8 at a time up to kReach:
     // the keys of a block below jel come first, so their count is the
     // place of that record when it is less than the block. Counting takes
-    // no branch that depends on the keys, as a search step would.
+    // no branch that depends on the keys, as a search step would. After
+    // the first block one look at the last record of the reach tells
+    // whether the record is within it, so that an identifier out of order
+    // costs little more than before.
     const int32_t last = numel_ - finger_ > kReach ? finger_ + kReach : numel_;
     int32_t r = finger_ + 1;
     while (r <= last) {
+      if (r == finger_ + 1 + kBlock && key(last) < jel) break;
       int32_t below = 0;
       int32_t n = last - r + 1;
       if (n >= kBlock) {
