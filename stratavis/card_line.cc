@@ -156,11 +156,33 @@ void stvscl(std::span<char> line) {
   const auto n = static_cast<std::size_t>(itvsal(line));
 
   // Capitals, whether a tab needs expanding, and whether columns 1-80 hold
-  // a comma: 8 columns at a time, then the last few one by one. Only
-  // columns 1..n can hold anything to change.
+  // a comma: 16 columns at a time, then 8, then the last few one by one.
+  // Only columns 1..n can hold anything to change.
   uint64_t tabs = 0;
   uint64_t commas = 0;
   std::size_t at = 0;
+  {
+    // The compilers' generic vectors (GCC and Clang, any machine): one SIMD
+    // register where the machine has them, words elsewhere.
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
+    Bytes16 tab16 = {};
+    Bytes16 comma16 = {};
+    for (; at + 16 <= n; at += 16) {
+      Bytes16 v;
+      std::memcpy(&v, col + at, 16);
+      const auto small = reinterpret_cast<Bytes16>((v - 'a') < 26);
+      v -= small & 32;
+      tab16 |= reinterpret_cast<Bytes16>(v == '\t');
+      // The steps end at columns 16, 32, ..., 80 exactly.
+      if (at < kCardWidth) comma16 |= reinterpret_cast<Bytes16>(v == ',');
+      std::memcpy(col + at, &v, 16);
+    }
+    uint64_t half[4];
+    std::memcpy(half, &tab16, 16);
+    std::memcpy(half + 2, &comma16, 16);
+    tabs = half[0] | half[1];
+    commas = half[2] | half[3];
+  }
   for (; at + 8 <= n; at += 8) {
     uint64_t word;
     std::memcpy(&word, col + at, 8);
