@@ -2,8 +2,8 @@
 // (qv04s1).
 //
 // The sort phase moves only record numbers: pairs of neighbouring records
-// first, then bottom-up passes that merge runs of the index list into the
-// work list and copy it back. The permutation phase then moves every record
+// first, then bottom-up passes that merge runs from one of the index and
+// work lists into the other. The permutation phase then moves every record
 // that is out of place exactly once, following the cycles of the index list,
 // with one record held aside in the buffer per cycle.
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "general/general.h"
 #include "general/record_table.h"
@@ -38,34 +39,29 @@ constexpr int32_t kSelfTestCode = 49203;
   qv0098();
 }
 
-// Merges first[0..l1) and second[0..l2) into output[0..lout). The record
-// numbers in the runs must be valid for `key`.
+// Merges first[0..l1) and second[0..l2) into output[0..lout), the first
+// run's record first on equal keys. The record numbers in the runs must be
+// valid for `key`. The loop takes its record by the comparison's value and
+// moves both cursors by it, without a branch on the keys: on keys in random
+// order a branch would be mispredicted half the time.
 void merge_runs(const KeyRow& key, const int32_t* first, const int32_t* second,
                 int32_t* output, std::int64_t l1, std::int64_t l2,
                 std::int64_t lout) {
   if (lout != l1 + l2 || l1 < 1 || l2 < 1) merge_failed(1);
   std::int64_t i = 0;
   std::int64_t j = 0;
-  int32_t ki = key(first[0]);
-  int32_t kj = key(second[0]);
-  for (std::int64_t out = 0; out < lout; ++out) {
-    if (ki > kj) {
-      output[out] = second[j];
-      if (++j == l2) {
-        for (++out; i < l1; ++i, ++out) output[out] = first[i];
-        return;
-      }
-      kj = key(second[j]);
-    } else {
-      output[out] = first[i];
-      if (++i == l1) {
-        for (++out; j < l2; ++j, ++out) output[out] = second[j];
-        return;
-      }
-      ki = key(first[i]);
-    }
+  std::int64_t out = 0;
+  while (i < l1 && j < l2) {
+    const int32_t a = first[i];
+    const int32_t b = second[j];
+    const int32_t take_second = key(a) > key(b);  // 1 or 0
+    output[out++] = a ^ ((a ^ b) & -take_second);
+    j += take_second;
+    i += 1 - take_second;
   }
-  merge_failed(2);
+  for (; i < l1; ++i) output[out++] = first[i];
+  for (; j < l2; ++j) output[out++] = second[j];
+  if (out != lout) merge_failed(2);
 }
 
 // Whether [a, a + na) and [b, b + nb) share an integer.
@@ -112,39 +108,42 @@ void qv04so(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow,
   // Sort phase, step 1: runs of two.
   for (std::int64_t k = 1; k <= nn - 1; k += 2) {
     const auto k0 = static_cast<int32_t>(k);
-    if (key(k) > key(k + 1)) {
-      idx[k - 1] = k0 + 1;
-      idx[k] = k0;
-    } else {
-      idx[k - 1] = k0;
-      idx[k] = k0 + 1;
-    }
+    const int32_t swapped = key(k) > key(k + 1);
+    idx[k - 1] = k0 + swapped;
+    idx[k] = k0 + 1 - swapped;
   }
   if (nn % 2 == 1) idx[nn - 1] = n;
 
+  // Each pass merges from one list into the other, so the lists trade
+  // places instead of the merged list being copied back after every pass;
+  // it is copied into the index list once, at the end, if it lies in the
+  // work list then.
   const std::int64_t ntimes = merge_pass_count(n);
   std::int64_t ix2 = 2;
   std::int64_t run = 2;
+  int32_t* source = idx;
+  int32_t* target = wk;
   for (std::int64_t pass = 1; pass <= ntimes; ++pass) {
     run = 2 * ix2;
     std::int64_t start = 1;
     for (; start <= nn - run + 1; start += run) {
-      merge_runs(key, idx + (start - 1), idx + (start - 1 + ix2),
-                 wk + (start - 1), ix2, ix2, run);
+      merge_runs(key, source + (start - 1), source + (start - 1 + ix2),
+                 target + (start - 1), ix2, ix2, run);
     }
     const std::int64_t second = start + ix2;
     if (second <= nn) {
       const std::int64_t nb = nn - second + 1;
       if (nb >= ix2) self_test_failed(1);
       const std::int64_t nwk = ix2 + nb;
-      merge_runs(key, idx + (start - 1), idx + (second - 1), wk + (start - 1),
-                 ix2, nb, nwk);
+      merge_runs(key, source + (start - 1), source + (second - 1),
+                 target + (start - 1), ix2, nb, nwk);
     } else {
-      for (std::int64_t k = start; k <= nn; ++k) wk[k - 1] = idx[k - 1];
+      for (std::int64_t k = start; k <= nn; ++k) target[k - 1] = source[k - 1];
     }
-    for (std::int64_t k = 0; k < nn; ++k) idx[k] = wk[k];
+    std::swap(source, target);
     ix2 = run;
   }
+  if (source != idx) std::copy(source, source + nn, idx);
   if (run < nn) self_test_failed(2);
   for (std::int64_t k = 1; k <= nn - 1; ++k) {
     if (key(idx[k - 1]) > key(idx[k])) self_test_failed(3);

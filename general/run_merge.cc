@@ -63,8 +63,17 @@ std::size_t partition_index(std::size_t first, std::size_t last, Pred holds) {
   return first;
 }
 
+// The record at `other` when `step` is 0, else the one at `chosen`. A
+// select on the comparison's value, not a branch on the keys: merging keys
+// in random order, a branch would be mispredicted half the time.
+inline const int32_t* take(const int32_t* other, const int32_t* chosen,
+                           std::size_t step) {
+  return step != 0 ? chosen : other;
+}
+
 // Merges records [a0, a1) and [a1, b1), each in order, on equal keys the
-// later records first.
+// later records first. The loops move both cursors by the comparison's
+// value, without a branch on the keys.
 template <std::size_t W>
 void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
                 std::size_t a1, std::size_t b1) {
@@ -87,11 +96,11 @@ void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
     const int32_t* const pb_end = r.at(hi);
     int32_t* out = r.at(lo);
     while (pa != pa_end && pb != pb_end) {
-      const bool take_b = r.key_of(pb) <= r.key_of(pa);
-      r.copy(out, take_b ? pb : pa, 1);
+      const std::size_t step_b = w * (r.key_of(pb) <= r.key_of(pa));
+      r.copy(out, take(pa, pb, step_b), 1);
       out += w;
-      pb += take_b ? w : 0;
-      pa += take_b ? 0 : w;
+      pb += step_b;
+      pa += w - step_b;
     }
     r.copy(out, pa, static_cast<std::size_t>(pa_end - pa) / w);
   } else {
@@ -103,11 +112,11 @@ void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
     const int32_t* pb = buffer + (hi - a1) * w;
     int32_t* out = r.at(hi);
     while (pa != pa_begin && pb != buffer) {
-      const bool take_a = r.key_of(pa - w) >= r.key_of(pb - w);
+      const std::size_t step_a = w * (r.key_of(pa - w) >= r.key_of(pb - w));
       out -= w;
-      r.copy(out, take_a ? pa - w : pb - w, 1);
-      pa -= take_a ? w : 0;
-      pb -= take_a ? 0 : w;
+      r.copy(out, take(pb - w, pa - w, step_a), 1);
+      pa -= step_a;
+      pb -= w - step_a;
     }
     r.copy(r.at(lo), buffer, static_cast<std::size_t>(pb - buffer) / w);
   }
