@@ -39,29 +39,74 @@ constexpr int32_t kSelfTestCode = 49203;
   qv0098();
 }
 
+// The key of record r (from 1) of a table, with the record width fixed at
+// compile time (W > 0), so that finding a key takes no multiplication, or
+// given at run time (W = 0).
+template <std::size_t W>
+class RecordKey {
+ public:
+  RecordKey(const int32_t* table, std::size_t ndim, std::size_t irow)
+      : row_(table + (irow - 1)), w_(W > 0 ? W : ndim) {}
+
+  int32_t operator()(std::int64_t r) const {
+    if constexpr (W > 0) {
+      return row_[static_cast<std::size_t>(r - 1) * W];
+    } else {
+      return row_[static_cast<std::size_t>(r - 1) * w_];
+    }
+  }
+
+ private:
+  const int32_t* row_;
+  std::size_t w_;
+};
+
+// `if1` when s is 1, `if0` when s is 0, by arithmetic on s rather than a
+// branch.
+inline int32_t select(int32_t s, int32_t if1, int32_t if0) {
+  return if0 ^ ((if1 ^ if0) & -s);
+}
+
 // Merges first[0..l1) and second[0..l2) into output[0..lout), the first
 // run's record first on equal keys. The record numbers in the runs must be
 // valid for `key`. The loop takes its record by the comparison's value and
 // moves both cursors by it, without a branch on the keys: on keys in random
-// order a branch would be mispredicted half the time.
-void merge_runs(const KeyRow& key, const int32_t* first, const int32_t* second,
+// order a branch would be mispredicted half the time. The records after
+// both cursors and their keys are read ahead (the last of a run again at
+// its end), so that the next comparison waits only for the selects, not
+// for the reads.
+template <class Key>
+void merge_runs(const Key& key, const int32_t* first, const int32_t* second,
                 int32_t* output, std::int64_t l1, std::int64_t l2,
                 std::int64_t lout) {
   if (lout != l1 + l2 || l1 < 1 || l2 < 1) merge_failed(1);
-  std::int64_t i = 0;
-  std::int64_t j = 0;
-  std::int64_t out = 0;
-  while (i < l1 && j < l2) {
-    const int32_t a = first[i];
-    const int32_t b = second[j];
-    const int32_t take_second = key(a) > key(b);  // 1 or 0
-    output[out++] = a ^ ((a ^ b) & -take_second);
-    j += take_second;
-    i += 1 - take_second;
+  const int32_t* pa = first;
+  const int32_t* pb = second;
+  const int32_t* const end_a = first + l1;
+  const int32_t* const end_b = second + l2;
+  int32_t* out = output;
+  int32_t a = *pa;
+  int32_t b = *pb;
+  int32_t ka = key(a);
+  int32_t kb = key(b);
+  for (;;) {
+    const int32_t next_a = pa[pa + 1 != end_a];
+    const int32_t next_b = pb[pb + 1 != end_b];
+    const int32_t next_ka = key(next_a);
+    const int32_t next_kb = key(next_b);
+    const int32_t take_second = ka > kb;  // 1 or 0
+    *out++ = select(take_second, b, a);
+    pb += take_second;
+    pa += 1 - take_second;
+    if (pa == end_a || pb == end_b) break;
+    a = select(take_second, a, next_a);
+    ka = select(take_second, ka, next_ka);
+    b = select(take_second, next_b, b);
+    kb = select(take_second, next_kb, kb);
   }
-  for (; i < l1; ++i) output[out++] = first[i];
-  for (; j < l2; ++j) output[out++] = second[j];
-  if (out != lout) merge_failed(2);
+  out = std::copy(pa, end_a, out);
+  out = std::copy(pb, end_b, out);
+  if (out - output != lout) merge_failed(2);
 }
 
 // Whether [a, a + na) and [b, b + nb) share an integer.
@@ -76,33 +121,11 @@ void copy_record(const int32_t* from, int32_t* to, std::size_t ndim) {
   for (std::size_t i = 0; i < ndim; ++i) to[i] = from[i];
 }
 
-}  // namespace
-
-int32_t merge_pass_count(int32_t n) {
-  if (n < 1) return -1;
-  return static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(n - 1))) - 1;
-}
-
-void qv04so(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow,
-            std::span<int32_t> index, std::span<int32_t> work,
-            std::span<int32_t> buffer) {
-  if (n < 1 || ndim < 1 || irow < 1 || irow > ndim) return;
-  const auto un = static_cast<std::size_t>(n);
-  const auto w = static_cast<std::size_t>(ndim);
-  if (table.size() / w < un || index.size() < un || work.size() < un ||
-      buffer.size() < w) {
-    return;
-  }
-  int32_t* t = table.data();
-  int32_t* idx = index.data();
-  int32_t* wk = work.data();
-  int32_t* buf = buffer.data();
-  if (overlap(t, un * w, idx, un) || overlap(t, un * w, wk, un) ||
-      overlap(t, un * w, buf, w) || overlap(idx, un, wk, un) ||
-      overlap(idx, un, buf, w) || overlap(wk, un, buf, w)) {
-    return;
-  }
-  const KeyRow key(t, w, static_cast<std::size_t>(irow));
+// Sort phase of qv04so: leaves in idx[0..n) the record numbers 1..n in the
+// order of their keys, equal keys in the order of their numbers; wk[0..n)
+// is work space.
+template <class Key>
+void sort_index(const Key& key, int32_t* idx, int32_t* wk, int32_t n) {
   const std::int64_t nn = n;
 
   // Sort phase, step 1: runs of two.
@@ -145,6 +168,51 @@ void qv04so(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow,
   }
   if (source != idx) std::copy(source, source + nn, idx);
   if (run < nn) self_test_failed(2);
+}
+
+}  // namespace
+
+int32_t merge_pass_count(int32_t n) {
+  if (n < 1) return -1;
+  return static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(n - 1))) - 1;
+}
+
+void qv04so(std::span<int32_t> table, int32_t ndim, int32_t n, int32_t irow,
+            std::span<int32_t> index, std::span<int32_t> work,
+            std::span<int32_t> buffer) {
+  if (n < 1 || ndim < 1 || irow < 1 || irow > ndim) return;
+  const auto un = static_cast<std::size_t>(n);
+  const auto w = static_cast<std::size_t>(ndim);
+  if (table.size() / w < un || index.size() < un || work.size() < un ||
+      buffer.size() < w) {
+    return;
+  }
+  int32_t* t = table.data();
+  int32_t* idx = index.data();
+  int32_t* wk = work.data();
+  int32_t* buf = buffer.data();
+  if (overlap(t, un * w, idx, un) || overlap(t, un * w, wk, un) ||
+      overlap(t, un * w, buf, w) || overlap(idx, un, wk, un) ||
+      overlap(idx, un, buf, w) || overlap(wk, un, buf, w)) {
+    return;
+  }
+  const KeyRow key(t, w, static_cast<std::size_t>(irow));
+  const std::int64_t nn = n;
+
+  switch (w) {
+    case 3:
+      sort_index(RecordKey<3>(t, w, static_cast<std::size_t>(irow)), idx, wk,
+                 n);
+      break;
+    case 4:
+      sort_index(RecordKey<4>(t, w, static_cast<std::size_t>(irow)), idx, wk,
+                 n);
+      break;
+    default:
+      sort_index(RecordKey<0>(t, w, static_cast<std::size_t>(irow)), idx, wk,
+                 n);
+      break;
+  }
   for (std::int64_t k = 1; k <= nn - 1; ++k) {
     if (key(idx[k - 1]) > key(idx[k])) self_test_failed(3);
   }

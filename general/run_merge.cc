@@ -39,6 +39,22 @@ class Records {
   void copy(int32_t* to, const int32_t* from, std::size_t records) const {
     std::memcpy(to, from, records * width() * sizeof(int32_t));
   }
+  // Copies the record at if1 when s is 1, the one at if0 when s is 0. With
+  // the width fixed, both are read and their integers selected by
+  // arithmetic on s: a choice of pointer would be compiled into a branch on
+  // the keys, mispredicted half the time when they are in random order.
+  void copy_chosen(int32_t* to, const int32_t* if1, const int32_t* if0,
+                   int32_t s) const {
+    if constexpr (W > 0) {
+      int32_t chosen[W];
+      for (std::size_t k = 0; k < W; ++k) {
+        chosen[k] = if0[k] ^ ((if1[k] ^ if0[k]) & -s);
+      }
+      std::memcpy(to, chosen, sizeof chosen);
+    } else {
+      copy(to, s != 0 ? if1 : if0, 1);
+    }
+  }
 
  private:
   int32_t* t_;
@@ -63,17 +79,18 @@ std::size_t partition_index(std::size_t first, std::size_t last, Pred holds) {
   return first;
 }
 
-// The record at `other` when `step` is 0, else the one at `chosen`. A
-// select on the comparison's value, not a branch on the keys: merging keys
-// in random order, a branch would be mispredicted half the time.
-inline const int32_t* take(const int32_t* other, const int32_t* chosen,
-                           std::size_t step) {
-  return step != 0 ? chosen : other;
+// `if1` when s is 1, `if0` when s is 0, by arithmetic on s rather than a
+// branch.
+inline int32_t select(int32_t s, int32_t if1, int32_t if0) {
+  return if0 ^ ((if1 ^ if0) & -s);
 }
 
 // Merges records [a0, a1) and [a1, b1), each in order, on equal keys the
 // later records first. The loops move both cursors by the comparison's
-// value, without a branch on the keys.
+// value, without a branch on the keys, and read the keys after both
+// cursors ahead (the last of a stretch again at its end), so that the next
+// comparison waits only for the selects, not for the reads. Both stretches
+// hold a record at least: A's last key is not below B's first.
 template <std::size_t W>
 void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
                 std::size_t a1, std::size_t b1) {
@@ -95,12 +112,20 @@ void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
     const int32_t* pb = r.at(a1);
     const int32_t* const pb_end = r.at(hi);
     int32_t* out = r.at(lo);
-    while (pa != pa_end && pb != pb_end) {
-      const std::size_t step_b = w * (r.key_of(pb) <= r.key_of(pa));
-      r.copy(out, take(pa, pb, step_b), 1);
+    int32_t ka = r.key_of(pa);
+    int32_t kb = r.key_of(pb);
+    for (;;) {
+      const int32_t next_ka = r.key_of(pa + w != pa_end ? pa + w : pa);
+      const int32_t next_kb = r.key_of(pb + w != pb_end ? pb + w : pb);
+      const int32_t take_b = kb <= ka;  // 1 or 0
+      const std::size_t step_b = w * static_cast<std::size_t>(take_b);
+      r.copy_chosen(out, pb, pa, take_b);
       out += w;
       pb += step_b;
       pa += w - step_b;
+      if (pa == pa_end || pb == pb_end) break;
+      ka = select(take_b, ka, next_ka);
+      kb = select(take_b, next_kb, kb);
     }
     r.copy(out, pa, static_cast<std::size_t>(pa_end - pa) / w);
   } else {
@@ -111,12 +136,21 @@ void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
     const int32_t* const pa_begin = r.at(lo);
     const int32_t* pb = buffer + (hi - a1) * w;
     int32_t* out = r.at(hi);
-    while (pa != pa_begin && pb != buffer) {
-      const std::size_t step_a = w * (r.key_of(pa - w) >= r.key_of(pb - w));
+    int32_t ka = r.key_of(pa - w);
+    int32_t kb = r.key_of(pb - w);
+    for (;;) {
+      const int32_t next_ka =
+          r.key_of(pa - w != pa_begin ? pa - 2 * w : pa - w);
+      const int32_t next_kb = r.key_of(pb - w != buffer ? pb - 2 * w : pb - w);
+      const int32_t take_a = ka >= kb;  // 1 or 0
+      const std::size_t step_a = w * static_cast<std::size_t>(take_a);
       out -= w;
-      r.copy(out, take(pb - w, pa - w, step_a), 1);
+      r.copy_chosen(out, pa - w, pb - w, take_a);
       pa -= step_a;
       pb -= w - step_a;
+      if (pa == pa_begin || pb == buffer) break;
+      ka = select(take_a, next_ka, ka);
+      kb = select(take_a, kb, next_kb);
     }
     r.copy(r.at(lo), buffer, static_cast<std::size_t>(pb - buffer) / w);
   }
