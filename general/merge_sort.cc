@@ -85,6 +85,13 @@ void merge_runs(const Key& key, const int32_t* first, const int32_t* second,
   const int32_t* const end_a = first + l1;
   const int32_t* const end_b = second + l2;
   int32_t* out = output;
+  if (key(end_a[-1]) <= key(*pb)) {
+    // In order already, as runs of an ordered table are.
+    out = std::copy(pa, end_a, out);
+    out = std::copy(pb, end_b, out);
+    if (out - output != lout) merge_failed(2);
+    return;
+  }
   int32_t a = *pa;
   int32_t b = *pb;
   int32_t ka = key(a);
