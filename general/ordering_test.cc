@@ -416,60 +416,6 @@ TEST_F(Qv0433Test, RunMergeMatchesRunAfterRunMerges) {
   }
 }
 
-// Long merges whose sides alternate in a pattern for a stretch, then in
-// random order, then in a pattern again, with equal keys on both sides:
-// the merge changes between its ways of taking records within one merge,
-// and must give the order of merging run after run all the same.
-TEST_F(Qv0433Test, RunMergeChangingBetweenPatternAndRandomSides) {
-  std::mt19937 rng(8192);
-  std::vector<int32_t> a, b;
-  int32_t base = 0;
-  for (int stretch = 0; stretch < 5; ++stretch) {
-    const int32_t length = 9000 + 3000 * stretch;
-    if (stretch % 2 == 0) {
-      // Period 2 at the first stretch, 4 and 8 at the later ones; every
-      // fourth pair of records an equal key on both sides.
-      const int32_t period = 2 << (stretch / 2);
-      for (int32_t i = 0; i < length; ++i) {
-        const int32_t k = base + i;
-        const bool tie = (i / period) % 4 == 3;
-        ((i % period) < period / 2 ? a : b).push_back(tie ? base : k);
-      }
-    } else {
-      std::uniform_int_distribution<int32_t> key(base, base + length / 4);
-      for (int32_t i = 0; i < length; ++i) (i % 2 ? a : b).push_back(key(rng));
-    }
-    base += length + 1;
-  }
-  // The stretches lie in ascending ranges of keys: each run in order.
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  for (const bool a_shorter : {true, false}) {
-    std::vector<int32_t> keys =
-        a_shorter ? std::vector<int32_t>(a.begin(), a.end() - 5000) : a;
-    const std::size_t split = keys.size();
-    keys.insert(keys.end(), b.begin(), b.end());
-    for (const int32_t nd : {3, 4, 5}) {
-      SCOPED_TRACE(testing::Message()
-                   << "ndim=" << nd << " a_shorter=" << a_shorter);
-      const auto n = static_cast<int32_t>(keys.size());
-      const int32_t ir = nd - 1;
-      std::vector<int32_t> t = make_table(keys, nd, ir);
-      std::vector<int32_t> want = t;
-      std::vector<int32_t> block(want.size());
-      const auto front = static_cast<int32_t>(split);
-      qv04s2(want, block, nd, n, front, n - front, ir);
-
-      std::vector<std::size_t> starts = {0, split};
-      const auto ndim = static_cast<std::size_t>(nd);
-      const auto irow = static_cast<std::size_t>(ir);
-      std::vector<int32_t> buffer(merge_buffer_size(keys.size(), ndim, starts));
-      merge_runs(t, ndim, irow, starts, buffer);
-      ASSERT_EQ(t, want);
-    }
-  }
-}
-
 // Eight times the records take about eight times as long, not sixty-four
 // times as a merge of every chunk into all the records before it would.
 // Each figure is the fastest of three, against noise.

@@ -9,7 +9,6 @@
 #include "general/run_merge.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <new>
 
@@ -40,22 +39,6 @@ class Records {
   void copy(int32_t* to, const int32_t* from, std::size_t records) const {
     std::memcpy(to, from, records * width() * sizeof(int32_t));
   }
-  // Copies the record at if1 when s is 1, the one at if0 when s is 0. With
-  // the width fixed, both are read and their integers selected by
-  // arithmetic on s: a choice of pointer would be compiled into a branch on
-  // the keys, mispredicted half the time when they are in random order.
-  void copy_chosen(int32_t* to, const int32_t* if1, const int32_t* if0,
-                   int32_t s) const {
-    if constexpr (W > 0) {
-      int32_t chosen[W];
-      for (std::size_t k = 0; k < W; ++k) {
-        chosen[k] = if0[k] ^ ((if1[k] ^ if0[k]) & -s);
-      }
-      std::memcpy(to, chosen, sizeof chosen);
-    } else {
-      copy(to, s != 0 ? if1 : if0, 1);
-    }
-  }
 
  private:
   int32_t* t_;
@@ -80,63 +63,8 @@ std::size_t partition_index(std::size_t first, std::size_t last, Pred holds) {
   return first;
 }
 
-// `if1` when s is 1, `if0` when s is 0, by arithmetic on s rather than a
-// branch.
-inline int32_t select(int32_t s, int32_t if1, int32_t if0) {
-  return if0 ^ ((if1 ^ if0) & -s);
-}
-
-// Whether the sides taken by 64 steps of a merge, bit k for step k, repeat
-// with a period of at most 8 steps but for one step in eight: then the
-// processor predicts a branch on the keys.
-bool sides_repeat(std::uint64_t sides) {
-  for (int lag = 1; lag <= 8; ++lag) {
-    const std::uint64_t compared = ~std::uint64_t{0} >> lag;
-    const int differ = std::popcount((sides ^ (sides >> lag)) & compared);
-    if (8 * differ <= 64 - lag) return true;
-  }
-  return false;
-}
-
-// Drives a merge step by step until a side is used up. `by_select(side)`
-// takes a record without a branch on the keys and sets side to 1 or 0 for
-// the side it took; `by_branch()` takes one with a branch. Both return
-// whether both sides still hold records. On keys in random order a branch
-// is mispredicted half the time and selecting costs less; where the sides
-// follow a pattern (the interleaved type groups of an element table), a
-// predicted branch costs less. So each block of steps starts with 64 by
-// select whose sides tell which way the rest of the block goes.
-template <class BySelect, class ByBranch>
-void drive_merge(BySelect by_select, ByBranch by_branch) {
-  constexpr int kSample = 64;
-  constexpr int kBlock = 8192;
-  for (;;) {
-    std::uint64_t sides = 0;
-    for (int k = 0; k < kSample; ++k) {
-      int32_t side = 0;
-      if (!by_select(side)) return;
-      sides |= static_cast<std::uint64_t>(side) << k;
-    }
-    if (sides_repeat(sides)) {
-      for (int k = 0; k < kBlock; ++k) {
-        if (!by_branch()) return;
-      }
-    } else {
-      for (int k = 0; k < kBlock; ++k) {
-        int32_t side = 0;
-        if (!by_select(side)) return;
-      }
-    }
-  }
-}
-
 // Merges records [a0, a1) and [a1, b1), each in order, on equal keys the
-// later records first, through drive_merge. The steps by select move both
-// cursors by the comparison's value and read the keys after both cursors
-// ahead (the last of a stretch again at its end), so that the next
-// comparison waits only for the selects, not for the reads. Both kinds of
-// step keep ka and kb the keys at the cursors. Both stretches hold a
-// record at least: A's last key is not below B's first.
+// later records first.
 template <std::size_t W>
 void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
                 std::size_t a1, std::size_t b1) {
@@ -158,39 +86,13 @@ void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
     const int32_t* pb = r.at(a1);
     const int32_t* const pb_end = r.at(hi);
     int32_t* out = r.at(lo);
-    int32_t ka = r.key_of(pa);
-    int32_t kb = r.key_of(pb);
-    auto by_select = [&](int32_t& take_b) {
-      const int32_t next_ka = r.key_of(pa + w != pa_end ? pa + w : pa);
-      const int32_t next_kb = r.key_of(pb + w != pb_end ? pb + w : pb);
-      take_b = kb <= ka;
-      const std::size_t step_b = w * static_cast<std::size_t>(take_b);
-      r.copy_chosen(out, pb, pa, take_b);
+    while (pa != pa_end && pb != pb_end) {
+      const bool take_b = r.key_of(pb) <= r.key_of(pa);
+      r.copy(out, take_b ? pb : pa, 1);
       out += w;
-      pb += step_b;
-      pa += w - step_b;
-      if (pa == pa_end || pb == pb_end) return false;
-      ka = select(take_b, ka, next_ka);
-      kb = select(take_b, next_kb, kb);
-      return true;
-    };
-    auto by_branch = [&] {
-      if (kb <= ka) {
-        r.copy(out, pb, 1);
-        out += w;
-        pb += w;
-        if (pb == pb_end) return false;
-        kb = r.key_of(pb);
-      } else {
-        r.copy(out, pa, 1);
-        out += w;
-        pa += w;
-        if (pa == pa_end) return false;
-        ka = r.key_of(pa);
-      }
-      return true;
-    };
-    drive_merge(by_select, by_branch);
+      pb += take_b ? w : 0;
+      pa += take_b ? 0 : w;
+    }
     r.copy(out, pa, static_cast<std::size_t>(pa_end - pa) / w);
   } else {
     // B's stretch aside; fill downwards from hi, A's record taking the
@@ -200,39 +102,13 @@ void merge_pair(const Records<W>& r, int32_t* buffer, std::size_t a0,
     const int32_t* const pa_begin = r.at(lo);
     const int32_t* pb = buffer + (hi - a1) * w;
     int32_t* out = r.at(hi);
-    int32_t ka = r.key_of(pa - w);
-    int32_t kb = r.key_of(pb - w);
-    auto by_select = [&](int32_t& take_a) {
-      const int32_t next_ka =
-          r.key_of(pa - w != pa_begin ? pa - 2 * w : pa - w);
-      const int32_t next_kb = r.key_of(pb - w != buffer ? pb - 2 * w : pb - w);
-      take_a = ka >= kb;
-      const std::size_t step_a = w * static_cast<std::size_t>(take_a);
+    while (pa != pa_begin && pb != buffer) {
+      const bool take_a = r.key_of(pa - w) >= r.key_of(pb - w);
       out -= w;
-      r.copy_chosen(out, pa - w, pb - w, take_a);
-      pa -= step_a;
-      pb -= w - step_a;
-      if (pa == pa_begin || pb == buffer) return false;
-      ka = select(take_a, next_ka, ka);
-      kb = select(take_a, kb, next_kb);
-      return true;
-    };
-    auto by_branch = [&] {
-      out -= w;
-      if (ka >= kb) {
-        r.copy(out, pa - w, 1);
-        pa -= w;
-        if (pa == pa_begin) return false;
-        ka = r.key_of(pa - w);
-      } else {
-        r.copy(out, pb - w, 1);
-        pb -= w;
-        if (pb == buffer) return false;
-        kb = r.key_of(pb - w);
-      }
-      return true;
-    };
-    drive_merge(by_select, by_branch);
+      r.copy(out, take_a ? pa - w : pb - w, 1);
+      pa -= take_a ? w : 0;
+      pb -= take_a ? 0 : w;
+    }
     r.copy(r.at(lo), buffer, static_cast<std::size_t>(pb - buffer) / w);
   }
 }
