@@ -1,4 +1,4 @@
-// The lines of the input data file as the three passes over it read them:
+// The lines of the input data file as the passes over it read them:
 // the deck head up to its "BEGIN" line, the lines of the bulk section, and
 // the identifiers of an element card.
 #ifndef STRATAVIS_BULK_SECTION_H_
