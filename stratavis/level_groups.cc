@@ -1,7 +1,6 @@
 // The comment-card groups of the density levels and of the properties of
 // elements without density.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -20,10 +19,6 @@ namespace stratavis {
 namespace {
 
 using IdLine = ColumnLine<80>;
-
-// The groups: one per density level, at most 10, and the one of the
-// properties of elements without density.
-constexpr std::size_t kMaxGroups = 11;
 
 IdLine fresh_identifier_line() {
   IdLine line;
@@ -74,22 +69,23 @@ void stvsap(plat::OutputFile& deck, int32_t psize,
     if (flag == 0) return table.new_id(i) != 0 ? 0 : -1;
     return flag >= 1 && flag <= nlevels ? flag : -1;
   };
-  std::array<std::size_t, kMaxGroups + 1> start{};  // start[g + 1]: size of g
+  // Groups 0..nlevels; start[g + 1] counts group g at first.
+  const auto groups = static_cast<std::size_t>(std::max(nlevels, 0)) + 1;
+  std::vector<std::size_t> start(groups + 1, 0);
   for (int32_t i = 1; i <= psize; ++i) {
     const int32_t g = group_of(i);
     if (g >= 0) ++start[static_cast<std::size_t>(g) + 1];
   }
-  for (std::size_t g = 1; g <= kMaxGroups; ++g) start[g] += start[g - 1];
+  for (std::size_t g = 1; g <= groups; ++g) start[g] += start[g - 1];
   // The work list holds every group at once: never fewer identifiers than
   // the groups take, whatever work_size says.
   std::vector<int32_t> work;
-  const std::size_t work_entries = std::max(
-      static_cast<std::size_t>(std::max(work_size, 0)), start[kMaxGroups]);
+  const std::size_t work_entries =
+      std::max(static_cast<std::size_t>(std::max(work_size, 0)), start[groups]);
   if (plat::obtain_table(work, work_entries) != 0) {
     plat::fail_no_memory("the work list of the level groups");
   }
-  std::array<std::size_t, kMaxGroups> next{};
-  std::copy_n(start.begin(), kMaxGroups, next.begin());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
   for (int32_t i = 1; i <= psize; ++i) {
     const int32_t g = group_of(i);
     if (g >= 0) work[next[static_cast<std::size_t>(g)]++] = table.new_id(i);
